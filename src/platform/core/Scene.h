@@ -1,0 +1,28 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/core/SceneObject.h"
+
+namespace platform {
+
+// A loaded scene: one root object named after the scene, whose children are the
+// objects of the scene file. Paths therefore read "/SceneName/Object/Child".
+class Scene {
+public:
+    explicit Scene(std::string name);
+    ~Scene();
+
+    const std::string& Name() const { return m_name; }
+    SceneObject* Root() const { return m_root.get(); }
+    bool IsAlive() const { return m_root != nullptr; }
+
+private:
+    friend class SceneObject;
+    void DropRoot();
+
+    std::string m_name;
+    std::unique_ptr<SceneObject> m_root;
+};
+
+}  // namespace platform
