@@ -23,9 +23,10 @@ function(tundra_test_suite name dir)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+  add_dependencies(${name} tundra_assets tundra)
   target_compile_definitions(${name} PRIVATE
-    TUNDRA_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
+    TUNDRA_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/${dir}/fixtures"
     TUNDRA_BUILD_ASSETS="${CMAKE_BINARY_DIR}/assets"
     TUNDRA_BINARY="$<TARGET_FILE:tundra>")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")

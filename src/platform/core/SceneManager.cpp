@@ -66,6 +66,11 @@ Scene* SceneManager::LoadSceneNow(const std::string& name, std::string* error) {
     return m_scenes.back().get();
 }
 
+Scene* SceneManager::CreateScene(const std::string& name) {
+    m_scenes.push_back(std::make_unique<Scene>(name));
+    return m_scenes.back().get();
+}
+
 void SceneManager::UnloadAll() {
     for (auto& s : m_scenes)
         if (s->IsAlive()) s->Root()->Destroy();

@@ -30,6 +30,8 @@ public:
 
     // Synchronous load for tools and tests; returns nullptr and logs on failure.
     Scene* LoadSceneNow(const std::string& name, std::string* error = nullptr);
+    // An empty loaded scene, for objects built in code or from text (tools, tests).
+    Scene* CreateScene(const std::string& name);
     // Drops every scene (end of run, tests).
     void UnloadAll();
 

@@ -53,6 +53,12 @@ public:
     SceneObject* FindChild(std::string_view path) const;
     SceneObject* FindDescendant(std::string_view name);
     bool IsDescendantOf(const SceneObject* ancestor) const;
+    // Expires when this object is deleted, so work that spans frames (an instance built
+    // under a parent on a later frame) can hold an object without risking a dangling pointer.
+    std::weak_ptr<const void> Lifetime() const {
+        if (!m_lifetime) m_lifetime = std::make_shared<char>();
+        return m_lifetime;
+    }
 
     // Transform
     Transform& Local() { return m_transform; }
@@ -119,6 +125,7 @@ private:
     Scene* m_scene = nullptr;
     std::vector<std::unique_ptr<SceneObject>> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
+    mutable std::shared_ptr<char> m_lifetime;  // made on first Lifetime()
 };
 
 }  // namespace platform

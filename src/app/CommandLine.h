@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+namespace tundra {
+
+struct CommandLine {
+    bool headless = false;
+    std::string dataDir;     // overrides the data and cache folders
+    std::string scriptFile;  // automation steps (headless)
+    std::string assetDir;    // the build's asset folder
+    float dt = 1.f / 60.f;
+    long maxFrames = -1;  // headless: stop after this many frames (-1: when the script ends)
+    bool help = false;
+
+    // Returns false with a message for an unknown option or a bad value.
+    bool Parse(int argc, char** argv, std::string& error);
+    static const char* Usage();
+};
+
+}  // namespace tundra

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace platform {
+class ComponentRegistry;
+// AnimationStateMachine.
+void RegisterAnimComponents(ComponentRegistry& registry);
+}  // namespace platform

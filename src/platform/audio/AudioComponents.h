@@ -1,0 +1,7 @@
+#pragma once
+
+namespace platform {
+class ComponentRegistry;
+// AudioSource.
+void RegisterAudioComponents(ComponentRegistry& registry);
+}  // namespace platform

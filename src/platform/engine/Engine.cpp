@@ -1,0 +1,167 @@
+#include "platform/engine/Engine.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/assets/AssetLoader.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/gfx/Renderer.h"
+#include "platform/input/FramePacer.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
+#include "platform/system/Headless.h"
+#include "platform/system/Quit.h"
+#include "platform/ui/EventSystem.h"
+
+namespace platform {
+
+Engine::Engine(EngineSettings settings) : m_settings(std::move(settings)) {}
+
+Engine::~Engine() { Shutdown(); }
+
+bool Engine::Init() {
+    SetHeadless(m_settings.headless);
+    const Uint32 systems = m_settings.headless ? 0 : SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS;
+    if (SDL_Init(systems) != 0) {
+        Log::Error("ENGINE", std::string("SDL could not start: ") + SDL_GetError());
+        return false;
+    }
+    if (TTF_Init() != 0) Log::Error("ENGINE", std::string("fonts unavailable: ") + TTF_GetError());
+    IMG_Init(IMG_INIT_PNG);
+
+    int width = m_settings.width, height = m_settings.height;
+    if (m_settings.headless) {
+        m_renderer = Renderer::Offscreen(width, height);
+    } else {
+        // A portrait window that fits the desktop.
+        SDL_Rect usable{0, 0, width, height};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && height > usable.h * 9 / 10) {
+            height = usable.h * 9 / 10;
+            width = height * m_settings.width / m_settings.height;
+        }
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        m_window = SDL_CreateWindow(m_settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                    height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!m_window) {
+            Log::Error("ENGINE", std::string("no window: ") + SDL_GetError());
+            return false;
+        }
+        m_renderer = Renderer::ForWindow(m_window, false);
+        m_audioOpen = AudioSystem::Instance().OpenDevice();
+    }
+    if (!m_renderer) {
+        Log::Error("ENGINE", "no renderer");
+        return false;
+    }
+    Screen::SetSize(m_renderer->Width(), m_renderer->Height());
+    Time::Reset();
+    m_initialised = true;
+    return true;
+}
+
+void Engine::Shutdown() {
+    if (!m_initialised) return;
+    m_initialised = false;
+    SceneManager::Instance().UnloadAll();
+    AssetLoader::Instance().Shutdown();
+    AudioSystem::Instance().Reset();
+    if (m_audioOpen) AudioSystem::Instance().CloseDevice();
+    m_renderer.reset();
+    if (m_window) SDL_DestroyWindow(m_window);
+    m_window = nullptr;
+    IMG_Quit();
+    TTF_Quit();
+    SDL_Quit();
+}
+
+ViewMapping Engine::View() const { return m_renderer ? m_renderer->View() : ViewMapping{}; }
+
+void Engine::Frame(float dt, const std::function<void()>& feedInput) {
+    Input& input = Input::Instance();
+    // (1) finished asynchronous work
+    AssetLoader::Instance().Poll();
+    SceneManager::Instance().Poll();
+    // (2) input -> event system
+    if (feedInput) feedInput();
+    EventSystem::Instance().Process(input, View());
+    // (3)-(5) Start, Update, LateUpdate
+    m_updater.Run(dt);
+    // (6) audio
+    AudioSystem::Instance().Tick(dt);
+    // (7) render: every frame in a window; headless only when a picture is asked for
+    if (!m_settings.headless) {
+        m_renderer->Render();
+        m_renderer->Present();
+    }
+    // Objects destroyed during the frame go now, after nothing holds them any more.
+    EventSystem::Instance().DropDestroyed();
+    SceneObject::FlushDestroyed();
+    input.BeginFrame();
+    Time::Advance(dt);
+}
+
+void Engine::PumpWindowEvents() {
+    Input& input = Input::Instance();
+    const int outW = m_renderer->Width(), outH = m_renderer->Height();
+    int winW = 1, winH = 1;
+    SDL_GetWindowSize(m_window, &winW, &winH);
+    // Window coordinates (y down) -> output pixels with the origin at the lower left.
+    auto pixel = [&](int x, int y) {
+        const float sx = float(outW) / float(std::max(winW, 1)), sy = float(outH) / float(std::max(winH, 1));
+        return Vec2{x * sx, outH - y * sy};
+    };
+    auto finger = [&](float nx, float ny) { return Vec2{nx * outW, (1 - ny) * outH}; };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: RequestQuit(); break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID) input.MouseDown(e.button.button - 1, pixel(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID) input.MouseUp(e.button.button - 1, pixel(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) input.MouseMove(pixel(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEWHEEL: input.MouseWheel(float(e.wheel.y)); break;
+            case SDL_FINGERDOWN: input.TouchDown(int(e.tfinger.fingerId), finger(e.tfinger.x, e.tfinger.y)); break;
+            case SDL_FINGERMOTION: input.TouchMove(int(e.tfinger.fingerId), finger(e.tfinger.x, e.tfinger.y)); break;
+            case SDL_FINGERUP: input.TouchUp(int(e.tfinger.fingerId), finger(e.tfinger.x, e.tfinger.y)); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    Screen::SetSize(m_renderer->Width(), m_renderer->Height());
+                break;
+            default: break;
+        }
+    }
+}
+
+int Engine::RunWindow() {
+    FramePacer pacer;
+    auto last = std::chrono::steady_clock::now();
+    while (!IsQuitRequested()) {
+        const auto now = std::chrono::steady_clock::now();
+        // A long stall (a dragged window) must not turn into one giant step.
+        const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+        last = now;
+        Frame(dt, [&] { PumpWindowEvents(); });
+        pacer.Wait();
+    }
+    return 0;
+}
+
+bool Engine::Screenshot(const std::string& path) {
+    m_renderer->Render();
+    return m_renderer->SavePng(path);
+}
+
+}  // namespace platform

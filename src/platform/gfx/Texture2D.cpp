@@ -1,0 +1,140 @@
+#include "platform/gfx/Texture2D.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cstring>
+
+#include "platform/core/Log.h"
+
+namespace platform {
+namespace {
+
+// Cheap once PNG support is up; asked every time because IMG_Quit may have run since.
+bool EnsureImage() {
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+        Log::Once("GFX", std::string("cannot start SDL_image for PNG: ") + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+// No renderer takes textures this large: refuse them here rather than fail at the
+// first draw.
+constexpr int kMaxSide = 16384;
+
+}  // namespace
+
+Texture2D::Texture2D(int width, int height) { Resize(width, height); }
+
+Texture2D::~Texture2D() { ReleaseTexture(); }
+
+void Texture2D::ReleaseTexture() {
+    if (m_texture && !m_device.expired()) SDL_DestroyTexture(m_texture);
+    m_texture = nullptr;
+    m_device.reset();
+    m_textureWidth = m_textureHeight = 0;
+    m_uploadedVersion = 0;
+}
+
+void Texture2D::Resize(int width, int height) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) width = height = 0;
+    m_width = width;
+    m_height = height;
+    m_pixels.assign(size_t(width) * height * 4, 0);
+    Apply();
+}
+
+Rgba8 Texture2D::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return {};
+    const uint8_t* p = &m_pixels[(size_t(y) * m_width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Texture2D::SetPixel(int x, int y, Rgba8 c) {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
+    uint8_t* p = &m_pixels[(size_t(y) * m_width + x) * 4];
+    p[0] = c.r;
+    p[1] = c.g;
+    p[2] = c.b;
+    p[3] = c.a;
+}
+
+void Texture2D::SetFilter(FilterMode filter) {
+    if (filter == m_filter) return;
+    m_filter = filter;
+    m_filterChanged = true;
+}
+
+std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::string& path) {
+    auto texture = std::make_shared<Texture2D>();
+    if (!EnsureImage()) return texture;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        Log::Once("GFX", "cannot load picture \"" + path + "\": " + IMG_GetError());
+        return texture;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba || rgba->w > kMaxSide || rgba->h > kMaxSide) {
+        Log::Once("GFX", "cannot use picture \"" + path + "\"");
+        if (rgba) SDL_FreeSurface(rgba);
+        return texture;
+    }
+    texture->Resize(rgba->w, rgba->h);
+    SDL_LockSurface(rgba);
+    const size_t rowBytes = size_t(rgba->w) * 4;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* src = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch;
+        std::memcpy(&texture->m_pixels[size_t(rgba->h - 1 - y) * rowBytes], src, rowBytes);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return texture;
+}
+
+bool Texture2D::SavePng(const std::string& path) const {
+    if (Empty() || !EnsureImage()) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, m_width, m_height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    const size_t rowBytes = size_t(m_width) * 4;
+    for (int y = 0; y < m_height; ++y)
+        std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch,
+                    &m_pixels[size_t(m_height - 1 - y) * rowBytes], rowBytes);
+    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    if (!ok) Log::Error("GFX", "cannot write \"" + path + "\": " + IMG_GetError());
+    return ok;
+}
+
+SDL_Texture* Texture2D::Prepare(const std::shared_ptr<RenderDevice>& device) {
+    if (Empty() || !device || !device->sdl) return nullptr;
+    if (m_device.lock() != device) ReleaseTexture();
+    if (m_texture && (m_textureWidth != m_width || m_textureHeight != m_height)) ReleaseTexture();
+    if (!m_texture) {
+        m_texture = SDL_CreateTexture(device->sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, m_width, m_height);
+        if (!m_texture) {
+            Log::Once("GFX", std::string("cannot create a texture: ") + SDL_GetError());
+            return nullptr;
+        }
+        m_device = device;
+        m_textureWidth = m_width;
+        m_textureHeight = m_height;
+        m_uploadedVersion = 0;
+        m_filterChanged = true;
+        SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_BLEND);
+    }
+    if (m_uploadedVersion != m_version) {
+        // Rows go up as they are stored, bottom row first; the renderer samples the
+        // texture upside down to match.
+        SDL_UpdateTexture(m_texture, nullptr, m_pixels.data(), m_width * 4);
+        m_uploadedVersion = m_version;
+    }
+    if (m_filterChanged) {
+        SDL_SetTextureScaleMode(m_texture, m_filter == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        m_filterChanged = false;
+    }
+    return m_texture;
+}
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#include "platform/ui/Image.h"
+
+#include "platform/core/Schema.h"
+#include "platform/core/SceneObject.h"
+#include "platform/gfx/Renderer.h"
+#include "platform/gfx/Texture2D.h"
+#include "platform/gfx/TextureCache.h"
+
+namespace platform {
+
+void Image::Describe(Schema& s) {
+    s.Colour("m_color", m_color);
+    s.String("m_sprite", m_sprite);
+    s.Bool("m_raycastTarget", m_raycastTarget);
+}
+
+void Image::SetSprite(std::string assetFile) {
+    m_sprite = std::move(assetFile);
+    if (m_sprite.empty()) m_texture.reset();
+}
+
+std::shared_ptr<Texture2D> Image::GetTexture() {
+    if (!m_sprite.empty() && (!m_texture || m_textureSprite != m_sprite)) {
+        m_texture = TextureCache::Get(m_sprite);
+        m_textureSprite = m_sprite;
+    }
+    return m_texture;
+}
+
+void Image::SetTexture(std::shared_ptr<Texture2D> texture) {
+    m_sprite.clear();
+    m_textureSprite.clear();
+    m_texture = std::move(texture);
+}
+
+void Image::Draw(DrawContext& context) {
+    Color c = m_color;
+    c.a *= context.alpha;
+    if (c.a <= 0) return;
+    const Vec2 size = context.object.Local().size;
+    if (m_sprite.empty() && !m_texture) {
+        context.renderer.DrawQuad(context.world, {}, size, c);
+        return;
+    }
+    std::shared_ptr<Texture2D> texture = GetTexture();
+    if (texture && !texture->Empty()) context.renderer.DrawQuad(context.world, {}, size, c, texture.get());
+}
+
+}  // namespace platform

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace platform {
+class ComponentRegistry;
+// Button, ScrollView, PointerReceiver.
+void RegisterUiComponents(ComponentRegistry& registry);
+}  // namespace platform

@@ -1,0 +1,96 @@
+#include "text/KovLanguage.h"
+
+#include <string_view>
+#include <vector>
+
+#include "platform/system/SystemLanguage.h"
+
+namespace tundra {
+namespace {
+
+struct SystemLanguageRow {
+    std::string_view code;  // ISO 639 language as the system reports it
+    KOV_LANGUAGE language;
+};
+
+// The languages a system reports and the column each one reads. Languages without a
+// column of their own read English; Amharic, Zulu, Swahili, Serbian, Hindi and Malay
+// have columns but only a device-side service reaches them, and Filipino is never
+// chosen. Serbian and Bosnian are reported as the one Serbo-Croatian language there,
+// which reads the Croatian column.
+constexpr SystemLanguageRow kSystemLanguages[] = {
+    {"af", KOV_LANGUAGE_AF}, {"ar", KOV_LANGUAGE_AR},    {"eu", KOV_LANGUAGE_EN}, {"be", KOV_LANGUAGE_EN},
+    {"bg", KOV_LANGUAGE_BG}, {"ca", KOV_LANGUAGE_CA},    {"cs", KOV_LANGUAGE_CS}, {"da", KOV_LANGUAGE_DA},
+    {"nl", KOV_LANGUAGE_NL}, {"en", KOV_LANGUAGE_EN},    {"et", KOV_LANGUAGE_ET}, {"fo", KOV_LANGUAGE_EN},
+    {"fi", KOV_LANGUAGE_FI}, {"fr", KOV_LANGUAGE_FR},    {"de", KOV_LANGUAGE_DE}, {"el", KOV_LANGUAGE_EL},
+    {"he", KOV_LANGUAGE_EN}, {"iw", KOV_LANGUAGE_EN},    {"hu", KOV_LANGUAGE_HU}, {"is", KOV_LANGUAGE_EN},
+    {"id", KOV_LANGUAGE_ID_IN}, {"in", KOV_LANGUAGE_ID_IN}, {"it", KOV_LANGUAGE_IT}, {"ja", KOV_LANGUAGE_JA},
+    {"ko", KOV_LANGUAGE_KO}, {"lv", KOV_LANGUAGE_LV},    {"lt", KOV_LANGUAGE_LT}, {"no", KOV_LANGUAGE_NO},
+    {"nb", KOV_LANGUAGE_NO}, {"nn", KOV_LANGUAGE_NO},    {"pl", KOV_LANGUAGE_PL}, {"pt", KOV_LANGUAGE_PT},
+    {"ro", KOV_LANGUAGE_RO}, {"ru", KOV_LANGUAGE_RU},    {"sh", KOV_LANGUAGE_HR}, {"hr", KOV_LANGUAGE_HR},
+    {"sr", KOV_LANGUAGE_HR}, {"bs", KOV_LANGUAGE_HR},    {"sk", KOV_LANGUAGE_SK}, {"sl", KOV_LANGUAGE_SL},
+    {"es", KOV_LANGUAGE_ES}, {"sv", KOV_LANGUAGE_SV},    {"th", KOV_LANGUAGE_TH}, {"tr", KOV_LANGUAGE_TR},
+    {"uk", KOV_LANGUAGE_UK}, {"vi", KOV_LANGUAGE_EN},
+};
+
+// The platform reports language and region but drops the script, so the region
+// stands for it: Taiwan, Hong Kong and Macau write traditional characters, every
+// other region and a bare "zh" simplified ones.
+KOV_LANGUAGE Chinese(std::string_view country) {
+    if (country == "TW" || country == "HK" || country == "MO") return KOV_LANGUAGE_ZH1;
+    return KOV_LANGUAGE_ZH2;
+}
+
+KOV_LANGUAGE FromSystemLanguage() {
+    const std::vector<platform::LocaleCode> preferred = platform::SystemLanguage::Preferred();
+    if (preferred.empty()) return KOV_LANGUAGE_EN;  // the system does not say
+    const platform::LocaleCode& system = preferred.front();
+    if (system.language == "zh") return Chinese(system.country);
+    for (const SystemLanguageRow& row : kSystemLanguages)
+        if (row.code == system.language) return row.language;
+    return KOV_LANGUAGE_EN;
+}
+
+}  // namespace
+
+KOV_LANGUAGE KovLanguage::SetLanguage() {
+    if (g_service) {
+        // A failing service is no error worth telling anyone: the system table answers.
+        int32_t answer = -1;
+        try {
+            answer = g_service();
+        } catch (...) {
+            answer = -1;
+        }
+        if (answer >= 0) return answer == KOV_LANGUAGE_FIL ? KOV_LANGUAGE_EN : KOV_LANGUAGE(answer);
+    }
+    return FromSystemLanguage();
+}
+
+KOV_LANGUAGE KovLanguage::GetOriginalLang() {
+    if (!g_lang) g_lang = SetLanguage();
+    return *g_lang;
+}
+
+void KovLanguage::ChangeLang(KOV_LANGUAGE lang) { g_changeLang = lang; }
+
+KOV_LANGUAGE KovLanguage::GetChangeLang() { return g_changeLang; }
+
+KOV_LANGUAGE KovLanguage::GetLang() {
+    return g_changeLang != KOV_LANGUAGE_NON ? g_changeLang : GetOriginalLang();
+}
+
+std::string_view KovLanguage::GetLanguageName() {
+    const KOV_LANGUAGE lang = GetLang();
+    if (lang < 0 || lang >= LANGUAGE_COUNT) return name[KOV_LANGUAGE_EN];
+    return name[lang];
+}
+
+void KovLanguage::SetLanguageService(LanguageService service) { g_service = std::move(service); }
+
+void KovLanguage::Reset() {
+    g_lang.reset();
+    g_changeLang = KOV_LANGUAGE_NON;
+}
+
+}  // namespace tundra

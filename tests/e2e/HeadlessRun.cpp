@@ -1,0 +1,63 @@
+#include "HeadlessRun.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace e2e {
+namespace {
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+std::string NewTempDir() {
+    char pattern[] = "/tmp/tundra-e2e-XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    return dir ? dir : "";
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+RunResult RunHeadless(const std::string& script, const std::vector<std::string>& extraArgs) {
+    RunResult r;
+    r.dataDir = NewTempDir();
+    const std::string scriptPath = r.dataDir + "/script.json";
+    std::ofstream(scriptPath) << script;
+    const std::string outPath = r.dataDir + "/stdout.txt", errPath = r.dataDir + "/stderr.txt";
+
+    std::vector<std::string> args = {TUNDRA_BINARY, "--headless", "--data-dir", r.dataDir + "/data", "--script",
+                                     scriptPath};
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (!freopen(outPath.c_str(), "w", stdout) || !freopen(errPath.c_str(), "w", stderr)) _exit(126);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = Slurp(outPath);
+    r.err = Slurp(errPath);
+    return r;
+}
+
+}  // namespace e2e

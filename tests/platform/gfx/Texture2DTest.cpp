@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <filesystem>
+
+#include "platform/core/Log.h"
+#include "platform/gfx/Texture2D.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path ArtefactDir() {
+    const fs::path dir = fs::path(TUNDRA_BUILD_ASSETS).parent_path() / "test-artifacts" / "gfx";
+    fs::create_directories(dir);
+    return dir;
+}
+
+TEST(Texture2DTest, PixelsReadBackAsWrittenInRowsFromTheBottom) {
+    Texture2D t(3, 2);
+    EXPECT_EQ(t.Pixels().size(), 3u * 2 * 4);
+    EXPECT_EQ(t.GetPixel(2, 1), (Rgba8{0, 0, 0, 0}));  // starts transparent
+    t.SetPixel(0, 0, {10, 20, 30, 40});
+    t.SetPixel(2, 1, {200, 150, 100, 255});
+    EXPECT_EQ(t.GetPixel(0, 0), (Rgba8{10, 20, 30, 40}));
+    EXPECT_EQ(t.GetPixel(2, 1), (Rgba8{200, 150, 100, 255}));
+    // Pixel (x, y) is at (x + y * width) * 4.
+    EXPECT_EQ(t.Pixels()[(2 + 1 * 3) * 4 + 0], 200);
+    t.Pixels()[(1 + 0 * 3) * 4 + 1] = 77;
+    EXPECT_EQ(t.GetPixel(1, 0).g, 77);
+
+    // Outside the picture nothing is read or written.
+    const std::vector<uint8_t> before(t.Pixels().begin(), t.Pixels().end());
+    for (auto [x, y] : {std::pair{-1, 0}, {3, 0}, {0, -1}, {0, 2}}) {
+        t.SetPixel(x, y, {1, 2, 3, 4});
+        EXPECT_EQ(t.GetPixel(x, y), (Rgba8{}));
+    }
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), t.Pixels().begin()));
+}
+
+TEST(Texture2DTest, SizesOutOfRangeGiveAnEmptyTexture) {
+    for (auto [w, h] : {std::pair{0, 5}, {5, -1}, {100000, 2}}) {
+        Texture2D t(w, h);
+        EXPECT_TRUE(t.Empty());
+        EXPECT_EQ(t.Pixels().size(), 0u);
+    }
+}
+
+TEST(Texture2DTest, PngRoundTripKeepsPixelsAndOrientation) {
+    const fs::path file = ArtefactDir() / "roundtrip.png";
+    Texture2D t(3, 2);
+    t.SetPixel(0, 0, {255, 0, 0, 255});
+    t.SetPixel(1, 0, {0, 255, 0, 128});
+    t.SetPixel(2, 1, {0, 0, 255, 255});
+    ASSERT_TRUE(t.SavePng(file.string()));
+    auto back = Texture2D::LoadPng(file.string());
+    ASSERT_EQ(back->Width(), 3);
+    ASSERT_EQ(back->Height(), 2);
+    EXPECT_TRUE(std::equal(t.Pixels().begin(), t.Pixels().end(), back->Pixels().begin()));
+}
+
+TEST(Texture2DTest, ThePictureTopRowIsTheHighestRow) {
+    // A file written by another program: top row red, bottom row blue.
+    const fs::path file = ArtefactDir() / "top_red.png";
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    auto* p = static_cast<uint8_t*>(s->pixels);
+    for (int x = 0; x < 2; ++x) {
+        uint8_t* top = p + x * 4;
+        uint8_t* bottom = p + s->pitch + x * 4;
+        top[0] = 255, top[1] = 0, top[2] = 0, top[3] = 255;
+        bottom[0] = 0, bottom[1] = 0, bottom[2] = 255, bottom[3] = 255;
+    }
+    ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0);
+    SDL_FreeSurface(s);
+    auto t = Texture2D::LoadPng(file.string());
+    EXPECT_EQ(t->GetPixel(0, 1), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(t->GetPixel(1, 0), (Rgba8{0, 0, 255, 255}));
+}
+
+TEST(Texture2DTest, AFileThatCannotBeReadIsLoggedAndGivesAnEmptyTexture) {
+    const fs::path bad = ArtefactDir() / "not_a_picture.png";
+    { std::FILE* f = std::fopen(bad.string().c_str(), "wb"); std::fputs("text", f); std::fclose(f); }
+    Log::StartCapture();
+    auto missing = Texture2D::LoadPng("/no/such/dir/picture.png");
+    auto broken = Texture2D::LoadPng(bad.string());
+    const std::string log = Log::StopCapture();
+    ASSERT_NE(missing, nullptr);
+    ASSERT_NE(broken, nullptr);
+    EXPECT_TRUE(missing->Empty());
+    EXPECT_TRUE(broken->Empty());
+    EXPECT_NE(log.find("GFX: cannot load picture \"/no/such/dir/picture.png\""), std::string::npos) << log;
+    EXPECT_NE(log.find("not_a_picture.png"), std::string::npos) << log;
+}
+
+}  // namespace
