@@ -17,6 +17,7 @@
 #include "platform/input/FramePacer.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
+#include "platform/net/HttpClient.h"
 #include "platform/system/Headless.h"
 #include "platform/system/Quit.h"
 #include "platform/ui/EventSystem.h"
@@ -72,6 +73,7 @@ void Engine::Shutdown() {
     m_initialised = false;
     SceneManager::Instance().UnloadAll();
     AssetLoader::Instance().Shutdown();
+    HttpClient::Instance().Shutdown();
     AudioSystem::Instance().Reset();
     if (m_audioOpen) AudioSystem::Instance().CloseDevice();
     m_renderer.reset();
@@ -88,6 +90,7 @@ void Engine::Frame(float dt, const std::function<void()>& feedInput) {
     Input& input = Input::Instance();
     // (1) finished asynchronous work
     AssetLoader::Instance().Poll();
+    HttpClient::Instance().Poll();
     SceneManager::Instance().Poll();
     // (2) input -> event system
     if (feedInput) feedInput();
