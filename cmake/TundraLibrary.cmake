@@ -28,6 +28,7 @@ function(tundra_test_suite name dir)
   target_compile_definitions(${name} PRIVATE
     TUNDRA_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/${dir}/fixtures"
     TUNDRA_BUILD_ASSETS="${CMAKE_BINARY_DIR}/assets"
-    TUNDRA_BINARY="$<TARGET_FILE:tundra>")
+    TUNDRA_BINARY="$<TARGET_FILE:tundra>"
+    TUNDRA_ARTIFACTS="${CMAKE_BINARY_DIR}/test-artifacts/${dir}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
 endfunction()

@@ -5,6 +5,6 @@ class ComponentRegistry;
 }
 
 namespace tundra {
-// KovHttp.
+// KovHttp, MyBanner.
 void RegisterAdsComponents(platform::ComponentRegistry& registry);
 }  // namespace tundra

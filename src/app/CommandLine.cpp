@@ -1,9 +1,30 @@
 #include "app/CommandLine.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/net/HttpClient.h"
+#include "text/KovLanguage.h"
+
 namespace tundra {
+namespace {
+
+// A column key in any case and without the padding some keys carry ("nl" is "NL ").
+int LanguageOfKey(std::string_view key) {
+    auto same = [](std::string_view column, std::string_view given) {
+        while (!column.empty() && column.back() == ' ') column.remove_suffix(1);
+        if (column.size() != given.size()) return false;
+        for (size_t i = 0; i < given.size(); ++i)
+            if (std::toupper(static_cast<unsigned char>(given[i])) != column[i]) return false;
+        return true;
+    };
+    for (size_t i = 0; i < KovLanguage::name.size(); ++i)
+        if (same(KovLanguage::name[i], key)) return int(i);
+    return -1;
+}
+
+}  // namespace
 
 const char* CommandLine::Usage() {
     return "usage: tundra [options]\n"
@@ -11,8 +32,12 @@ const char* CommandLine::Usage() {
            "  --script FILE        automation steps (JSON list) for a headless run\n"
            "  --dt SECONDS         frame time of a headless run (default 1/60)\n"
            "  --max-frames N       stop a headless run after N frames\n"
+           "  --story N            play story scene N (1 to 7) in the story viewer\n"
+           "  --lang KEY           take language KEY (JA, EN, FR ...) as the device's\n"
            "  --data-dir DIR       keep save data and cache in DIR\n"
            "  --assets DIR         the asset folder (default: the build's)\n"
+           "  --banner-server URL  house-banner server for this run (ends in adv/quarry/)\n"
+           "  --adlist-server URL  ad-order server for this run (ends in adv/AdList/)\n"
            "  --help               this text\n";
 }
 
@@ -33,6 +58,14 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
         else if (arg == "--script") { if (!value(scriptFile)) return false; }
         else if (arg == "--data-dir") { if (!value(dataDir)) return false; }
         else if (arg == "--assets") { if (!value(assetDir)) return false; }
+        else if (arg == "--banner-server" || arg == "--adlist-server") {
+            std::string& server = arg == "--banner-server" ? bannerServer : adlistServer;
+            if (!value(server)) return false;
+            if (!platform::HttpClient::IsAllowedUrl(server)) {
+                error = std::string(arg) + " takes an http or https address";
+                return false;
+            }
+        }
         else if (arg == "--dt") {
             if (!value(v)) return false;
             char* end = nullptr;
@@ -47,6 +80,22 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
             maxFrames = std::strtol(v.c_str(), &end, 10);
             if (*end || maxFrames < 0) {
                 error = "--max-frames takes a whole number";
+                return false;
+            }
+        } else if (arg == "--story") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            const long no = std::strtol(v.c_str(), &end, 10);
+            if (*end || no < 1 || no > 99) {
+                error = "--story takes a story scene number";
+                return false;
+            }
+            story = int(no);
+        } else if (arg == "--lang") {
+            if (!value(v)) return false;
+            language = LanguageOfKey(v);
+            if (language < 0) {
+                error = "--lang takes a language key such as JA or EN";
                 return false;
             }
         } else {

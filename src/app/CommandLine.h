@@ -10,6 +10,11 @@ struct CommandLine {
     std::string assetDir;    // the build's asset folder
     float dt = 1.f / 60.f;
     long maxFrames = -1;  // headless: stop after this many frames (-1: when the script ends)
+    // Replace the build's server addresses for this run (tests against a local server).
+    std::string bannerServer;
+    std::string adlistServer;
+    int story = 0;           // > 0: play this story scene in the story viewer instead of the game
+    int language = -1;       // --lang: a KovLanguage value standing in for the device's; -1 none
     bool help = false;
 
     // Returns false with a message for an unknown option or a bad value.

@@ -1,10 +1,16 @@
 #include "app/ComponentSetup.h"
 
+#include "ads/AdsComponents.h"
+#include "frontend/FrontendComponents.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/gfx/GfxComponents.h"
 #include "platform/ui/UiComponents.h"
+#include "scene/PurposeWindow.h"
+#include "scene/SceneComponents.h"
+#include "script/ScriptComponents.h"
+#include "text/TextComponents.h"
 
 namespace tundra {
 
@@ -14,6 +20,12 @@ void RegisterAllComponents() {
     platform::RegisterUiComponents(registry);
     platform::RegisterAudioComponents(registry);
     platform::RegisterAnimComponents(registry);
+    RegisterTextComponents(registry);
+    RegisterAdsComponents(registry);
+    RegisterScriptComponents(registry);
+    RegisterPurposeWindow(registry);
+    RegisterSceneComponents(registry);
+    RegisterFrontendComponents(registry);
 }
 
 }  // namespace tundra

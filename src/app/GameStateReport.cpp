@@ -2,6 +2,7 @@
 
 #include "foundation/GlobalData.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/StateReport.h"
@@ -37,7 +38,12 @@ void RegisterGameStateReport() {
         nlohmann::json playing = nlohmann::json::array();
         for (auto& scene : platform::SceneManager::Instance().Scenes())
             if (scene->IsAlive()) CollectPlaying(*scene->Root(), playing);
-        return nlohmann::json{{"playing", playing}};
+        nlohmann::json mixer = nlohmann::json::object();
+        for (const char* parameter : {"BGMVolume", "SEVolume"}) {
+            float db = 0;
+            if (platform::AudioSystem::Instance().Mixer().GetFloat(parameter, &db)) mixer[parameter] = db;
+        }
+        return nlohmann::json{{"playing", playing}, {"mixer", mixer}};
     });
 }
 

@@ -3,22 +3,44 @@
 #include <fstream>
 #include <sstream>
 
+#include "ads/AdServers.h"
 #include "app/AutomationScript.h"
 #include "app/CommandLine.h"
 #include "app/ComponentSetup.h"
 #include "app/GameStateReport.h"
 #include "foundation/KovFile.h"
+#include "platform/assets/AssetLoader.h"
 #include "platform/assets/AssetRoot.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/engine/Engine.h"
 #include "platform/system/Paths.h"
 #include "platform/system/Quit.h"
+#include "script/StoryViewer.h"
+#include "text/KovLanguage.h"
 
 namespace {
 
 constexpr const char* kMainScene = "MainScene";
+constexpr const char* kStoryViewerScene = "StoryViewer";
+
+// The story viewer stands alone: it needs none of the main scene's objects.
+bool LoadFirstScene(const tundra::CommandLine& cl, std::string& error) {
+    auto& scenes = platform::SceneManager::Instance();
+    if (cl.story <= 0) return scenes.LoadSceneNow(kMainScene, &error) != nullptr;
+    platform::Scene* scene = scenes.LoadSceneNow(kStoryViewerScene, &error);
+    platform::SceneObject* holder = scene ? scene->Root()->FindDescendant("Viewer") : nullptr;
+    auto* viewer = holder ? holder->GetComponent<tundra::StoryViewer>() : nullptr;
+    if (!viewer) {
+        if (error.empty()) error = "no StoryViewer on \"Viewer\"";
+        return false;
+    }
+    viewer->SetStoryNo(cl.story);
+    return true;
+}
 
 bool ReadFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
@@ -45,6 +67,10 @@ int RunHeadless(platform::Engine& engine, const tundra::CommandLine& cl) {
     // Without a script and a frame limit the run is one frame: a quick start-up check.
     const long maxFrames = cl.maxFrames >= 0 ? cl.maxFrames : cl.scriptFile.empty() ? 1 : -1;
     for (long frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
+        // Reads and file jobs started last frame are finished before this one, so a run
+        // takes the same frames on every machine however fast the disk is.
+        platform::AssetLoader::Instance().WaitForReads();
+        tundra::KovFile::WaitForAllJobs();
         engine.Frame(cl.dt, [&] { script.FeedInput(engine); });
         if (!script.AfterFrame(engine)) {
             std::fprintf(stderr, "tundra: %s\n", script.Error().c_str());
@@ -75,8 +101,12 @@ int main(int argc, char** argv) {
     }
     platform::AssetRoot::Set(cl.assetDir.empty() ? TUNDRA_DEFAULT_ASSETS : cl.assetDir);
     if (!cl.dataDir.empty()) platform::Paths::SetDataDirOverride(cl.dataDir);
+    if (!cl.bannerServer.empty()) tundra::AdServers::SetBannerServer(cl.bannerServer);
+    if (!cl.adlistServer.empty()) tundra::AdServers::SetAdListServer(cl.adlistServer);
     platform::Log::SetQuiet(cl.headless);
 
+    if (cl.language >= 0)
+        tundra::KovLanguage::SetLanguageService([language = cl.language] { return int32_t(language); });
     tundra::RegisterAllComponents();
     tundra::RegisterGameStateReport();
 
@@ -86,8 +116,9 @@ int main(int argc, char** argv) {
     if (!engine.Init()) return 1;
 
     int code = 0;
-    if (!platform::SceneManager::Instance().LoadSceneNow(kMainScene)) {
-        std::fprintf(stderr, "tundra: the main scene could not be loaded\n");
+    if (std::string sceneError; !LoadFirstScene(cl, sceneError)) {
+        std::fprintf(stderr, "tundra: the %s scene could not be loaded: %s\n",
+                     cl.story > 0 ? kStoryViewerScene : kMainScene, sceneError.c_str());
         code = 1;
     } else {
         code = cl.headless ? RunHeadless(engine, cl) : engine.RunWindow();

@@ -25,7 +25,8 @@ struct Writers {
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<PathWriter>> byPath;
     uint64_t nextSequence = 1;
-    int pending = 0;
+    int pending = 0;  // writes still running
+    int running = 0;  // jobs of either kind still running
     std::condition_variable idle;
 
     std::shared_ptr<PathWriter> For(const std::string& path) {
@@ -89,6 +90,12 @@ void KovFile::WaitForPendingWrites() {
     writers.idle.wait(lock, [&] { return writers.pending == 0; });
 }
 
+void KovFile::WaitForAllJobs() {
+    Writers& writers = TheWriters();
+    std::unique_lock lock(writers.mutex);
+    writers.idle.wait(lock, [&] { return writers.running == 0; });
+}
+
 void KovFile::StartWrite(std::string path, std::vector<uint8_t> data) {
     if (m_job) {
         platform::Log::Error("FILE", "a file job was started twice; start a new one instead");
@@ -127,14 +134,18 @@ void KovFile::StartRead(std::string path) {
 
 void KovFile::Run(void (*work)(Job&)) {
     // The worker holds its own reference to the job, never this object.
+    {
+        std::lock_guard lock(TheWriters().mutex);
+        ++TheWriters().running;
+    }
     auto body = [job = m_job, work, isWrite = m_isWrite] {
         work(*job);
         job->m_end.store(true, std::memory_order_release);
-        if (isWrite) {
-            Writers& writers = TheWriters();
-            std::lock_guard lock(writers.mutex);
-            if (--writers.pending == 0) writers.idle.notify_all();
-        }
+        Writers& writers = TheWriters();
+        std::lock_guard lock(writers.mutex);
+        if (isWrite) --writers.pending;
+        --writers.running;
+        writers.idle.notify_all();
     };
     try {
         m_thread = std::thread(body);

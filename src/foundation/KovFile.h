@@ -36,6 +36,9 @@ public:
     // application calls it before it exits so that a save started on the last frame
     // is not cut off.
     static void WaitForPendingWrites();
+    // Blocks until every job started so far, reads too, has ended. Headless runs call it
+    // between frames so that a job takes the same number of frames on every machine.
+    static void WaitForAllJobs();
 
 private:
     struct Job {

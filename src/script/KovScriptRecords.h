@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -7,8 +8,9 @@
 #include <vector>
 
 namespace platform {
+class AssetHandle;
 class SceneObject;
-}
+}  // namespace platform
 
 namespace tundra {
 
@@ -269,13 +271,15 @@ struct StringIdData {
 };
 
 // A character or background the engine knows. obj stays null while its asset is still
-// being instantiated; resLoadFlag says the engine loaded it and must release it.
+// being instantiated; resLoadFlag says the engine loaded it and must release it, through
+// the load's handle.
 struct ScriptCharaData {
     int32_t id = 0;
     platform::SceneObject* obj = nullptr;
     KovScriptChara* chara = nullptr;
     bool resLoadFlag = false;
     platform::SceneObject* parent = nullptr;
+    std::shared_ptr<platform::AssetHandle> handle;
 };
 
 struct ScriptBgData {
@@ -283,6 +287,7 @@ struct ScriptBgData {
     platform::SceneObject* obj = nullptr;
     bool resLoadFlag = false;
     platform::SceneObject* parent = nullptr;
+    std::shared_ptr<platform::AssetHandle> handle;
 };
 
 // The first registered entry with this id, or null. Scripts that ship name only

@@ -6,12 +6,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "AssetOverlay.h"
 #include "HeadlessRun.h"
 
 using e2e::Lines;
-using e2e::RunHeadless;
 
 namespace {
+
+// The automation is shown on a small demo main scene of its own (a title, an image, a
+// button that rings a bell), so these tests stay put while the game's scenes grow.
+e2e::RunResult RunHeadless(const std::string& script) {
+    static const e2e::AssetOverlay demo;
+    static const bool ready = (demo.CopyScene("MainScene", TUNDRA_TEST_FIXTURES "/DemoMainScene.json"), true);
+    (void)ready;
+    return e2e::RunHeadless(script, demo.Args());
+}
 
 TEST(Automation, DumpPrintsFrameScenesStateAndTheSubtree) {
     auto r = RunHeadless(R"([{"wait": 3}, {"dump": "/MainScene/ChimeButton"}, {"tap": "ChimeButton"},

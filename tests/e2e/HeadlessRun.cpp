@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace e2e {
@@ -34,18 +35,31 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 RunResult RunHeadless(const std::string& script, const std::vector<std::string>& extraArgs) {
-    RunResult r;
-    r.dataDir = NewTempDir();
-    const std::string scriptPath = r.dataDir + "/script.json";
-    std::ofstream(scriptPath) << script;
-    const std::string outPath = r.dataDir + "/stdout.txt", errPath = r.dataDir + "/stderr.txt";
+    const std::string dir = NewTempDir();
+    return RunHeadlessIn(dir + "/data", script, extraArgs);
+}
 
-    std::vector<std::string> args = {TUNDRA_BINARY, "--headless", "--data-dir", r.dataDir + "/data", "--script",
-                                     scriptPath};
+std::optional<std::vector<uint8_t>> ReadSave(const std::string& dataDir) {
+    std::ifstream in(dataDir + "/save.bin", std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+RunResult RunHeadlessIn(const std::string& dataDir, const std::string& script,
+                        const std::vector<std::string>& extraArgs, const std::vector<std::string>& env) {
+    RunResult r;
+    r.dataDir = dataDir;
+    const std::string work = NewTempDir();
+    const std::string scriptPath = work + "/script.json";
+    std::ofstream(scriptPath) << script;
+    const std::string outPath = work + "/stdout.txt", errPath = work + "/stderr.txt";
+
+    std::vector<std::string> args = {TUNDRA_BINARY, "--headless", "--data-dir", dataDir, "--script", scriptPath};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     const pid_t pid = fork();
     if (pid == 0) {
         if (!freopen(outPath.c_str(), "w", stdout) || !freopen(errPath.c_str(), "w", stderr)) _exit(126);
+        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

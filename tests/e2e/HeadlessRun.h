@@ -1,6 +1,8 @@
 #pragma once
 // Runs the game binary headless with a script in a fresh data folder and collects what
 // it printed and how it ended.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,12 @@ struct RunResult {
 
 // `script` is the JSON list of steps; extra arguments follow the script.
 RunResult RunHeadless(const std::string& script, const std::vector<std::string>& extraArgs = {});
+// The same with a data folder prepared by the caller (a save.bin put there first) and
+// extra environment variables ("LANG=en_US.UTF-8").
+RunResult RunHeadlessIn(const std::string& dataDir, const std::string& script,
+                        const std::vector<std::string>& extraArgs = {}, const std::vector<std::string>& env = {});
+// <dir>/save.bin, or an empty optional when there is none.
+std::optional<std::vector<uint8_t>> ReadSave(const std::string& dataDir);
 std::string NewTempDir();
 std::vector<std::string> Lines(const std::string& text);
 

@@ -7,15 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "text/KovLanguage.h"
+
 namespace tundra {
 
-// The column keys of a string table, in column order. Must match the game's language
-// names exactly ("NL " keeps its space).
-inline constexpr std::array<std::string_view, 42> kTableLanguages = {
-    "JA", "AF", "AM", "IT", "ID_IN", "UK", "ET", "NL ", "CA", "EL", "HR", "SV", "ZU", "ES",
-    "SK", "SL", "SW", "SR", "TH", "CS", "DA", "DE", "TR", "NO", "HU", "HI", "FIL", "FI",
-    "FR", "BG", "PL", "PT", "MS", "LV", "LT", "RO", "RU", "EN", "KO", "ZH1", "ZH2", "AR",
-};
+// The column keys of a string table, in column order: the game's language names.
+inline constexpr const auto& kTableLanguages = KovLanguage::name;
 
 // The texts of one story, read from its companion file:
 //   {"names": {"haru": {"ja": "ハル", "en": "Haru"}},

@@ -28,6 +28,8 @@ void LoadedRoots(std::vector<SceneObject*>& out) {
         if (s->IsAlive()) out.push_back(s->Root());
 }
 
+int SortOrderOf(const SceneObject* root) { return root->OwnerScene() ? root->OwnerScene()->SortOrder() : 0; }
+
 int RootIndexOf(const SceneObject* o, const std::vector<SceneObject*>& roots) {
     for (size_t r = 0; r < roots.size(); ++r)
         if (o == roots[r] || o->IsDescendantOf(roots[r])) return int(r);
@@ -219,8 +221,13 @@ void Renderer::RenderView(Camera* camera, const std::vector<SceneObject*>& roots
     }
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
 
-    for (SceneObject* root : roots) {
-        if (!root || !root->IsActiveInHierarchy()) continue;
+    // Scenes draw by their sort order, equal orders as given (load order).
+    m_drawRoots.assign(roots.begin(), roots.end());
+    std::erase(m_drawRoots, nullptr);
+    std::stable_sort(m_drawRoots.begin(), m_drawRoots.end(),
+                     [](const SceneObject* a, const SceneObject* b) { return SortOrderOf(a) < SortOrderOf(b); });
+    for (SceneObject* root : m_drawRoots) {
+        if (!root->IsActiveInHierarchy()) continue;
         Affine parentWorld;
         float parentAlpha = 1;
         if (SceneObject* p = root->Parent()) {

@@ -24,10 +24,11 @@ class Texture2D;
 // screenshot shows what the window would.
 //
 // A frame: every live camera with a target renders into it; then the main camera (the
-// first live camera without a target, in scene order) maps the design area onto the
+// first live camera without a target, in scene load order) maps the design area onto the
 // output with scale = output height / (2 * orthographic size), centred; the rest of the
-// output stays black (the bands). Objects draw in hierarchy order, later siblings on top;
-// inactive objects and their children are skipped and group alpha multiplies down.
+// output stays black (the bands). Scenes draw by their sort order (Scene::SortOrder), equal
+// orders in load order; objects in hierarchy order, later siblings on top; inactive
+// objects and their children are skipped and group alpha multiplies down.
 class Renderer {
 public:
     // Accelerated when the system offers it, software otherwise.
@@ -99,6 +100,7 @@ private:
     Stats m_stats;
     // Reused so a frame allocates nothing; separate so View() may be asked mid-render.
     std::vector<SceneObject*> m_scratchRoots;
+    std::vector<SceneObject*> m_drawRoots;  // RenderView's roots in drawing order
     mutable std::vector<SceneObject*> m_viewRoots;
 };
 

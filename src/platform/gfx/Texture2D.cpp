@@ -67,17 +67,26 @@ void Texture2D::SetFilter(FilterMode filter) {
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::string& path) {
+    if (!EnsureImage()) return std::make_shared<Texture2D>();
+    return FromSurface(IMG_Load(path.c_str()), path);
+}
+
+std::shared_ptr<Texture2D> Texture2D::DecodePng(std::span<const uint8_t> bytes, const std::string& what) {
+    if (!EnsureImage()) return std::make_shared<Texture2D>();
+    SDL_RWops* in = bytes.size() <= size_t(INT32_MAX) ? SDL_RWFromConstMem(bytes.data(), int(bytes.size())) : nullptr;
+    return FromSurface(in ? IMG_Load_RW(in, 1) : nullptr, what);
+}
+
+std::shared_ptr<Texture2D> Texture2D::FromSurface(SDL_Surface* loaded, const std::string& what) {
     auto texture = std::make_shared<Texture2D>();
-    if (!EnsureImage()) return texture;
-    SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
-        Log::Once("GFX", "cannot load picture \"" + path + "\": " + IMG_GetError());
+        Log::Once("GFX", "cannot load picture \"" + what + "\": " + IMG_GetError());
         return texture;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba || rgba->w > kMaxSide || rgba->h > kMaxSide) {
-        Log::Once("GFX", "cannot use picture \"" + path + "\"");
+        Log::Once("GFX", "cannot use picture \"" + what + "\"");
         if (rgba) SDL_FreeSurface(rgba);
         return texture;
     }

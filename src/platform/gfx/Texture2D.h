@@ -7,6 +7,7 @@
 
 #include "platform/gfx/RenderDevice.h"
 
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace platform {
@@ -33,6 +34,9 @@ public:
     // A PNG file (any format SDL_image reads). A file that cannot be read is logged
     // once and gives an empty texture, never null.
     static std::shared_ptr<Texture2D> LoadPng(const std::string& path);
+    // The same from the bytes of a file (a picture fetched from a server); `what` names
+    // it in the log line.
+    static std::shared_ptr<Texture2D> DecodePng(std::span<const uint8_t> bytes, const std::string& what);
     bool SavePng(const std::string& path) const;
 
     int Width() const { return m_width; }
@@ -56,6 +60,8 @@ public:
     SDL_Texture* Prepare(const std::shared_ptr<RenderDevice>& device);
 
 private:
+    // Takes the surface (null: the load failed) and frees it.
+    static std::shared_ptr<Texture2D> FromSurface(SDL_Surface* loaded, const std::string& what);
     void ReleaseTexture();
 
     int m_width = 0;

@@ -69,9 +69,15 @@ EventSystem& EventSystem::Instance() {
 }
 
 SceneObject* EventSystem::Raycast(Vec2 world) const {
-    SceneObject* hit = nullptr;
+    // Scenes in drawing order (sort order, then load order), so the last drawn wins.
+    static std::vector<Scene*> scenes;
+    scenes.clear();
     for (auto& s : SceneManager::Instance().Scenes())
-        if (s->IsAlive()) RaycastWalk(*s->Root(), Affine{}, world, hit);
+        if (s->IsAlive()) scenes.push_back(s.get());
+    std::stable_sort(scenes.begin(), scenes.end(),
+                     [](const Scene* a, const Scene* b) { return a->SortOrder() < b->SortOrder(); });
+    SceneObject* hit = nullptr;
+    for (Scene* s : scenes) RaycastWalk(*s->Root(), Affine{}, world, hit);
     return hit;
 }
 

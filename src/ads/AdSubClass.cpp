@@ -1,0 +1,7 @@
+#include "ads/AdSubClass.h"
+
+namespace tundra {
+
+AdSubClass::~AdSubClass() = default;
+
+}  // namespace tundra

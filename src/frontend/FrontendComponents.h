@@ -1,0 +1,10 @@
+#pragma once
+
+namespace platform {
+class ComponentRegistry;
+}
+
+namespace tundra {
+// The boot and title scene controllers.
+void RegisterFrontendComponents(platform::ComponentRegistry& registry);
+}  // namespace tundra

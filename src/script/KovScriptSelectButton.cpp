@@ -1,0 +1,51 @@
+#include "script/KovScriptSelectButton.h"
+
+#include "platform/anim/AnimationStateMachine.h"
+#include "platform/core/Schema.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TextLabel.h"
+#include "script/KovScript.h"
+
+namespace tundra {
+
+void KovScriptSelectButton::Describe(platform::Schema& s) {
+    s.RefList("m_buttonText", m_buttonText);
+    s.RefList("m_button", m_button);
+    s.Handler("OnClick", &KovScriptSelectButton::OnClick);
+}
+
+void KovScriptSelectButton::Awake() {
+    m_anim = Object()->GetComponent<platform::AnimationStateMachine>();
+    for (size_t k = 0; k < m_button.size(); ++k)
+        if (m_button[k]) m_button[k]->AddListener([this, no = int(k)] { OnClick(no); });
+}
+
+void KovScriptSelectButton::StartButton(const std::vector<std::string>& text) {
+    m_selectNo = -1;
+    for (size_t i = 0; i < m_buttonText.size() && i < text.size(); ++i)
+        if (m_buttonText[i]) m_buttonText[i]->SetText(text[i]);
+    if (m_anim) m_anim->SetInteger("Button", int(text.size()));
+}
+
+void KovScriptSelectButton::OnClick(int no) {
+    m_selectNo = no;
+    m_animWait = true;
+    if (m_anim) m_anim->SetInteger("Button", 0);
+}
+
+void KovScriptSelectButton::Update(float) {
+    if (m_selectNo < 0) return;
+    // The state machine takes up "Button" = 0 after this frame's updates; until then
+    // layer 0 still shows the open buttons' state.
+    if (m_animWait) {
+        m_animWait = false;
+        return;
+    }
+    if (m_anim && m_anim->NormalizedTime(0) < 1) return;
+    const int no = m_selectNo;
+    if (m_anim) m_anim->SetInteger("Button", -1);
+    m_selectNo = -1;
+    if (m_script) m_script->OnSelectButtonClick(no);
+}
+
+}  // namespace tundra
