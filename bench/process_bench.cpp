@@ -32,10 +32,11 @@ long RunOnce(const std::string& dataDir, const std::string& script) {
     return usage.ru_maxrss;
 }
 
-void BM_HeadlessRun60Frames(benchmark::State& state) {
+// Runs the game once per iteration on the script and reports the largest peak size.
+void RunScript(benchmark::State& state, const std::string& steps) {
     const std::string dir = TempDir();
-    const std::string script = dir + "/wait60.json";
-    std::ofstream(script) << R"([{"wait": 60}])";
+    const std::string script = dir + "/script.json";
+    std::ofstream(script) << steps;
     long peak = 0;
     for (auto _ : state) {
         const long kb = RunOnce(dir, script);
@@ -47,7 +48,15 @@ void BM_HeadlessRun60Frames(benchmark::State& state) {
     }
     state.counters["peak_rss_MB"] = double(peak) / 1024.0;
 }
+
+void BM_HeadlessRun60Frames(benchmark::State& state) { RunScript(state, R"([{"wait": 60}])"); }
 BENCHMARK(BM_HeadlessRun60Frames)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+// From process start through boot (texts, save) to the title scene's first frame.
+void BM_HeadlessStartToTitle(benchmark::State& state) {
+    RunScript(state, R"([{"until": "/TitleScene/TitleController", "active": true, "max": 600}])");
+}
+BENCHMARK(BM_HeadlessStartToTitle)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 }  // namespace
 

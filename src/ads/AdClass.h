@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ads/AdSubClass.h"
-#include "scene/SceneAds.h"
+#include "ads/AdInterfaces.h"
 
 namespace platform {
 class Json;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "scene/SceneAds.h"
+#include "ads/AdInterfaces.h"
 
 namespace platform {
 class HttpTransfer;

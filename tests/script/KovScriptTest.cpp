@@ -484,5 +484,33 @@ TEST_F(KovScriptTest, ACharacterThatNeverLoadsKeepsTheScriptLoading) {
     EXPECT_EQ(log.find(line), log.rfind(line)) << "logged once";
 }
 
+// The condition facility
+
+TEST_F(KovScriptTest, AConditionFileIsLoadedByAddressAndEvaluated) {
+    // Group 1: f 7 must equal 1 (fails); group 2: f 1000 equal 0 and f 1000 below 5, result 42.
+    const std::vector<int32_t> words = {1, 7, ADV_CONDITION_EQ, 1, 10, 2, 1000, ADV_CONDITION_EQ, 0,
+                                        1000, ADV_CONDITION_BELOW, 5, 42};
+    const auto bytes = KovScriptWriter::ToBytes(words);
+    PutFile("cond1", std::string(bytes.begin(), bytes.end()));
+    int data = 0;
+    std::vector<ConditonFuncData> asked;
+    script->SetCondition(
+        "cond1",
+        [&](const KovScriptSetData& d, void* s) {
+            EXPECT_EQ(s, &data);
+            asked.push_back(*d.condition);
+            return int32_t(d.condition->f == 1000);
+        },
+        &data);
+    EXPECT_FALSE(script->ConditionIsLoad()) << "loads finish on a later frame";
+    Frame();
+    ASSERT_TRUE(script->ConditionIsLoad());
+    EXPECT_EQ(script->GetConditionData().size(), words.size() * 4);
+    EXPECT_EQ(script->CheckCondition(), 42);
+    EXPECT_EQ(asked, (std::vector<ConditonFuncData>{{7, ADV_CONDITION_EQ, 1},
+                                                    {1000, ADV_CONDITION_EQ, 0},
+                                                    {1000, ADV_CONDITION_BELOW, 5}}));
+}
+
 }  // namespace
 }  // namespace tundra

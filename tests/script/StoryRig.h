@@ -204,6 +204,7 @@ protected:
         m_assets->Put("text" + no, "text" + no + ".json", TextTable(texts, names));
         script->SetScript("adv" + no, "text" + no, flags);
     }
+    void PutFile(const std::string& address, const std::string& bytes) { m_assets->Put(address, address, bytes); }
     void PutTemplate(int id) {
         m_assets->Put("chara" + std::to_string(id), "chara" + std::to_string(id) + ".json",
                       CharaTemplate("Chara" + std::to_string(id)));

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "text/KovLanguage.h"
+
+namespace tundra {
+namespace {
+
+struct Parsed {
+    bool ok = false;
+    CommandLine cl;
+    std::string error;
+};
+
+Parsed Parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "tundra");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    Parsed p;
+    p.ok = p.cl.Parse(int(argv.size()), argv.data(), p.error);
+    return p;
+}
+
+TEST(CommandLine, StoryViewerAndLanguage) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+        int story;
+        int language;
+    };
+    const Case cases[] = {
+        {{}, true, 0, -1},
+        {{"--story", "3"}, true, 3, -1},
+        {{"--story", "1", "--lang", "JA"}, true, 1, KOV_LANGUAGE_JA},
+        {{"--lang", "en"}, true, 0, KOV_LANGUAGE_EN},
+        {{"--lang", "nl"}, true, 0, KOV_LANGUAGE_NL},  // the table's key carries a space
+        {{"--lang", "xx"}, false, 0, -1},
+        {{"--story", "0"}, false, 0, -1},
+        {{"--story", "2a"}, false, 0, -1},
+        {{"--story"}, false, 0, -1},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (auto& a : c.args) line += a + " ";
+        SCOPED_TRACE(line);
+        const Parsed p = Parse(c.args);
+        EXPECT_EQ(p.ok, c.ok) << p.error;
+        if (!c.ok) {
+            EXPECT_FALSE(p.error.empty());
+            continue;
+        }
+        EXPECT_EQ(p.cl.story, c.story);
+        EXPECT_EQ(p.cl.language, c.language);
+    }
+}
+
+}  // namespace
+}  // namespace tundra
