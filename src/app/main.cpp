@@ -9,6 +9,7 @@
 #include "app/ComponentSetup.h"
 #include "app/GameStateReport.h"
 #include "foundation/KovFile.h"
+#include "frontend/StoryViewer.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/assets/AssetRoot.h"
 #include "platform/core/Log.h"
@@ -19,7 +20,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/system/Paths.h"
 #include "platform/system/Quit.h"
-#include "script/StoryViewer.h"
+#include "scene/MainSceneClass.h"
 #include "text/KovLanguage.h"
 
 namespace {
@@ -27,12 +28,24 @@ namespace {
 constexpr const char* kMainScene = "MainScene";
 constexpr const char* kStoryViewerScene = "StoryViewer";
 
-// The story viewer stands alone: it needs none of the main scene's objects.
+// The main scene, which asks for its first scene on its first frame: the boot scene, or
+// for --story the story viewer, which then plays over the main scene's fade, message
+// window and sound channels. The viewer is loaded here as well, so its objects are there
+// from the first frame on (automation scripts tap them at once); the main object takes
+// it as its current scene instead of loading it again.
 bool LoadFirstScene(const tundra::CommandLine& cl, std::string& error) {
     auto& scenes = platform::SceneManager::Instance();
-    if (cl.story <= 0) return scenes.LoadSceneNow(kMainScene, &error) != nullptr;
-    platform::Scene* scene = scenes.LoadSceneNow(kStoryViewerScene, &error);
-    platform::SceneObject* holder = scene ? scene->Root()->FindDescendant("Viewer") : nullptr;
+    platform::Scene* scene = scenes.LoadSceneNow(kMainScene, &error);
+    if (!scene || cl.story <= 0) return scene != nullptr;
+    platform::SceneObject* camera = scene->Root()->FindDescendant("MainSceneCamera");
+    auto* mainObject = camera ? camera->GetComponent<tundra::MainSceneClass>() : nullptr;
+    if (!mainObject) {
+        error = "no MainSceneClass on \"MainSceneCamera\"";
+        return false;
+    }
+    mainObject->SetFirstScene(kStoryViewerScene);
+    platform::Scene* viewerScene = scenes.LoadSceneNow(kStoryViewerScene, &error);
+    platform::SceneObject* holder = viewerScene ? viewerScene->Root()->FindDescendant("Viewer") : nullptr;
     auto* viewer = holder ? holder->GetComponent<tundra::StoryViewer>() : nullptr;
     if (!viewer) {
         if (error.empty()) error = "no StoryViewer on \"Viewer\"";

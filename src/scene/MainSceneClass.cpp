@@ -45,6 +45,7 @@ void MainSceneClass::Describe(platform::Schema& s) {
     // Without a list in the scene data the game's effect table is used.
     s.StringList("m_seData", m_seData.Paths());
     s.Ref("m_adHttp", m_adHttp);
+    s.String("m_firstScene", m_firstScene);
 }
 
 void MainSceneClass::Awake() {
@@ -68,7 +69,8 @@ void MainSceneClass::Start() {
     m_loadingAnim = scenes.Find("LoadingAnim");
     if (platform::SceneObject* debug = scenes.Find("DebugText")) m_debugText = debug->GetComponent<platform::TextLabel>();
     m_adClass = CreateAdManager();
-    m_nextScene = kFirstScene;
+    m_nextScene = m_firstScene;
+    if (!m_firstScene.empty() && scenes.GetScene(m_firstScene)) m_scene = m_firstScene;
 }
 
 void MainSceneClass::SortAudioSources() {

@@ -42,6 +42,11 @@ public:
     void Update(float dt) override;
 
     // Scene switch and screen
+    // The scene asked for when the main object starts; set before its first frame. A first
+    // scene that is loaded already (with the main scene, before the first frame) becomes
+    // the current scene as it is, never loaded twice.
+    void SetFirstScene(const std::string& name) { m_firstScene = name; }
+    const std::string& GetFirstScene() const { return m_firstScene; }
     void NextScene(const std::string& next) { m_nextScene = next; }
     const std::string& CurrentScene() const { return m_scene; }
     const std::string& GetNextScene() const { return m_nextScene; }
@@ -109,6 +114,7 @@ private:
 
     float SCREEN_WIDTH = 540;
     float SCREEN_HEIGHT = 960;
+    std::string m_firstScene = kFirstScene;
     std::string m_scene;
     std::string m_nextScene;
     std::unique_ptr<AdManager> m_adClass;

@@ -15,8 +15,11 @@
 #include "scene/MainSceneClass.h"
 #include "scene/PurposeWindow.h"
 #include "scene/SceneAds.h"
+#include "script/KovScript.h"
+#include "script/KovScriptChara.h"
 #include "script/KovScriptFunc.h"
 #include "script/KovScriptRecords.h"
+#include "text/KovLanguage.h"
 
 namespace tundra {
 namespace {
@@ -25,6 +28,18 @@ namespace {
 constexpr const char* kSceneNames[] = {"BootScene", "TitleScene", "GameMainScene",
                                        "RankingScene", "CreditScene", "HelpScene"};
 static_assert(std::size(kSceneNames) == HELP_SCENE_ID + 1, "one name for every SCENE_NO");
+
+constexpr int32_t kContinue = ADV_FUNCTION_RETURN_CONTINUE;
+constexpr int32_t kStop = ADV_FUNCTION_RETURN_STOP;
+
+KovScript* Engine(void* scliptData) { return static_cast<KovScript*>(scliptData); }
+
+// The character a function names in its first argument; null when the command passed
+// fewer than `args` arguments or names no registered character.
+KovScriptChara* ArgChara(const KovScriptSetData& setData, void* scliptData, size_t args) {
+    if (!scliptData || setData.ints.size() < args) return nullptr;
+    return Engine(scliptData)->GetCharaData(setData.ints[0]);
+}
 
 template <class T>
 T* FindComponent(const char* objectName) {
@@ -81,7 +96,125 @@ void ParentScene::Update(float dt) {
     }
 }
 
-int32_t ParentScene::ScriptChangeSceneFunc(const KovScriptSetData&, void*) { return ADV_FUNCTION_RETURN_CONTINUE; }
+// Script functions
+
+void ParentScene::ScriptInit(KovScript* script) {
+    if (!script) return;
+    // The engine may outlive this controller (it lives on its own object); once the
+    // controller is gone its functions do nothing and let the script go on.
+    std::weak_ptr<const void> alive;
+    if (Object()) alive = Object()->Lifetime();
+    const bool guarded = Object() != nullptr;
+    auto bind = [this, alive, guarded](int32_t (ParentScene::*fn)(const KovScriptSetData&, void*)) {
+        return [this, alive, guarded, fn](const KovScriptSetData& d, void* s) {
+            if (guarded && alive.expired()) return kContinue;
+            return (this->*fn)(d, s);
+        };
+    };
+    script->SetFunction(bind(&ParentScene::ScriptCharaOrderFunc), SCRIPT_FUNC_CHARA_ORDER, script);
+    script->SetFunction(bind(&ParentScene::ScriptCharaAnimFunc), SCRIPT_FUNC_CHARA_ANIM, script);
+    script->SetFunction(bind(&ParentScene::ScriptCheckAnimFunc), SCRIPT_FUNC_CHECK_ANIM, script);
+    script->SetFunction(bind(&ParentScene::ScriptChangeSceneFunc), SCRIPT_FUNC_CHANGE_SCENE, script);
+    script->SetFunction(bind(&ParentScene::ScriptStartBGM), SCRIPT_FUNC_START_BGM, script);
+    script->SetFunction(bind(&ParentScene::ScriptStopBGM), SCRIPT_FUNC_STOP_BGM, script);
+    script->SetFunction(bind(&ParentScene::ScriptStartSe), SCRIPT_FUNC_START_SE, script);
+    script->SetFunction(bind(&ParentScene::ScriptCheckLanguageJp), SCRIPT_FUNC_CHECK_LANGUAGE_JP, script);
+    script->SetFunction(bind(&ParentScene::ScriptCheckGoogle), SCRIPT_FUNC_CHECK_GOOGLE, script);
+    script->SetFunction(bind(&ParentScene::PleaseReview), SCRIPT_FUNC_PLEASE_REVIEW, script);
+    script->SetBwoiNode(m_bo);
+    script->SetSeFunc(bind(&ParentScene::ScriptSePlay));  // the engine ignores its answer
+    m_scriptSeNo = -1;
+}
+
+int32_t ParentScene::ScriptCharaOrderFunc(const KovScriptSetData& setData, void* scliptData) {
+    if (scliptData && !setData.ints.empty()) Engine(scliptData)->ChangeCharaOrder(setData.ints[0], -1);
+    return kContinue;
+}
+
+int32_t ParentScene::ScriptCharaAnimFunc(const KovScriptSetData& setData, void* scliptData) {
+    if (KovScriptChara* chara = ArgChara(setData, scliptData, 2)) chara->SetAnim(setData.ints[1]);
+    return kContinue;
+}
+
+int32_t ParentScene::ScriptCheckAnimFunc(const KovScriptSetData& setData, void* scliptData) {
+    KovScriptChara* chara = ArgChara(setData, scliptData, 2);
+    return chara && chara->CheckAnim(setData.ints[1]) ? kStop : kContinue;
+}
+
+int32_t ParentScene::ScriptChangeSceneFunc(const KovScriptSetData&, void*) { return kContinue; }
+
+int32_t ParentScene::ScriptStartBGM(const KovScriptSetData& setData, void*) {
+    if (!setData.ints.empty()) BGMFadePlay(setData.ints[0]);
+    return kContinue;
+}
+
+int32_t ParentScene::ScriptStopBGM(const KovScriptSetData&, void*) {
+    BGMFadeStop();
+    return kContinue;
+}
+
+int32_t ParentScene::ScriptStartSe(const KovScriptSetData& setData, void*) {
+    if (setData.ints.size() == 1) {
+        SEPlay(GLOBAL_SE_DEFINE(setData.ints[0]));
+    } else if (setData.ints.size() >= 2) {
+        // One delayed sound at a time: a new one takes the place of the one waiting.
+        m_scriptSeNo = setData.ints[0];
+        m_scriptSeTimer = float(setData.ints[1]) / 1000.f;
+    }
+    return kContinue;
+}
+
+int32_t ParentScene::ScriptCheckLanguageJp(const KovScriptSetData& setData, void*) {
+    if (setData.ints.empty()) return kContinue;
+    return KovLanguage::GetLang() == KOV_LANGUAGE_JA ? setData.ints[0] : kContinue;
+}
+
+int32_t ParentScene::ScriptCheckGoogle(const KovScriptSetData& setData, void*) {
+    if (setData.ints.empty()) return kContinue;
+    return GlobalData::IsFlag(GlobalData::FLAG_ID_SCRIPT_SP_002) ? setData.ints[0] : kContinue;
+}
+
+// Asked at most once per story: the state stays answered until the scene that plays
+// stories sets it back to -2 for the next one.
+int32_t ParentScene::PleaseReview(const KovScriptSetData&, void*) {
+    if (m_reviewCheck == -2) {
+        m_reviewCheck = -1;
+        StartYNWindow(GlobalData::GetStringData(kReviewTextId));
+    }
+    return m_reviewCheck < 0 ? kStop : kContinue;
+}
+
+int32_t ParentScene::ScriptSePlay(const KovScriptSetData& setData, void*) {
+    const int32_t kind = setData.Arg(0, -1);
+    if (kind == BUTTON_SELECT_SE) {
+        SEPlay(GLOBAL_SE_OK_NO);
+    } else if (kind == TEXT_SKIP_SE) {
+        // Detail 1 only completed the typing or scrolled the window: no page turned.
+        if (setData.Arg(1, -1) == 0 && !m_scriptSkip) SEPlay(GLOBAL_SE_PAGE_NO);
+    }
+    return 0;
+}
+
+int32_t ParentScene::CheckScriptCond(const KovScriptSetData& setData, void*) {
+    return setData.condition && CheckScriptCondition(*setData.condition, false) ? 1 : 0;
+}
+
+bool ParentScene::CheckScriptCondition(const ConditonFuncData& condition, bool anyScene) const {
+    if (condition.f != kScriptCondSceneKind) return false;
+    return anyScene || IsCond(GetSceneKind(), condition.n, condition.c);
+}
+
+bool ParentScene::IsCond(int32_t a, int32_t b, int32_t cond) {
+    switch (cond) {
+        case ADV_CONDITION_EQ: return a == b;
+        case ADV_CONDITION_NOT_EQ: return a != b;
+        case ADV_CONDITION_ABOVE: return a > b;
+        case ADV_CONDITION_ABOVE_EQ: return a >= b;
+        case ADV_CONDITION_BELOW: return a < b;
+        case ADV_CONDITION_BELOW_EQ: return a <= b;
+        default: return false;
+    }
+}
 
 // Scene change
 

@@ -18,8 +18,10 @@ namespace tundra {
 
 class BOMatScript;
 class HouseBanner;
+class KovScript;
 class MainSceneClass;
 class PurposeWindow;
+struct ConditonFuncData;
 struct KovScriptSetData;
 
 // The base of every scene controller. At start it finds the shared objects of the main
@@ -30,8 +32,12 @@ struct KovScriptSetData;
 // (fades count as finished, a window as answered with its second button).
 //
 // Controllers run ParentScene::Start() first in their own Start(). The per-frame step
-// (delayed script sound, review prompt) is ParentScene::Update(), which only the game
-// scene runs, at the start of its own Update().
+// (delayed script sound, review prompt) is ParentScene::Update(), which a scene that
+// plays stories runs at the start of its own Update().
+//
+// A scene that plays stories hands its script engine to ScriptInit, which registers the
+// functions every scene offers to scripts, makes the scene's fade the engine's fade and
+// answers the engine's sound requests. Scenes register functions of their own after it.
 class ParentScene : public platform::Component {
 public:
     enum KOV_PLATFORM : int32_t {
@@ -59,10 +65,55 @@ public:
     void Start() override;
     void Update(float dt) override;
 
+    // Script function ids that every scene offers.
+    enum SCRIPT_FUNCTION_ID : int32_t {
+        SCRIPT_FUNC_CHARA_ORDER = 1,
+        SCRIPT_FUNC_CHARA_ANIM = 2,
+        SCRIPT_FUNC_CHECK_ANIM = 5,
+        SCRIPT_FUNC_CHANGE_SCENE = 6,
+        SCRIPT_FUNC_START_BGM = 14,
+        SCRIPT_FUNC_STOP_BGM = 15,
+        SCRIPT_FUNC_START_SE = 16,
+        SCRIPT_FUNC_CHECK_LANGUAGE_JP = 17,
+        SCRIPT_FUNC_CHECK_GOOGLE = 18,
+        SCRIPT_FUNC_PLEASE_REVIEW = 20,
+    };
+    // A condition of the condition file with this measure compares the scene's kind.
+    static constexpr int32_t kScriptCondSceneKind = 1000;
+    // The review prompt's question.
+    static constexpr const char* kReviewTextId = "ST_GAME001";
+
     // The options menu calls it on the current scene when it closes.
     virtual void MenuEnd() {}
     // Script function 6; scenes may take it over.
     virtual int32_t ScriptChangeSceneFunc(const KovScriptSetData& setData, void* scliptData);
+    // What a condition of kind kScriptCondSceneKind compares: 0 for the game scene,
+    // -1 for every other scene.
+    virtual int32_t GetSceneKind() const { return -1; }
+
+    // Script functions. Each takes the command's arguments and the registration's data
+    // (the script engine) and answers a label, ADV_FUNCTION_RETURN_STOP or
+    // ADV_FUNCTION_RETURN_CONTINUE. A function given fewer arguments than it reads does
+    // nothing and goes on.
+    void ScriptInit(KovScript* script);
+    int32_t ScriptCharaOrderFunc(const KovScriptSetData& setData, void* scliptData);
+    int32_t ScriptCharaAnimFunc(const KovScriptSetData& setData, void* scliptData);
+    int32_t ScriptCheckAnimFunc(const KovScriptSetData& setData, void* scliptData);
+    int32_t ScriptStartBGM(const KovScriptSetData& setData, void* scliptData);
+    int32_t ScriptStopBGM(const KovScriptSetData& setData, void* scliptData);
+    int32_t ScriptStartSe(const KovScriptSetData& setData, void* scliptData);
+    int32_t ScriptCheckLanguageJp(const KovScriptSetData& setData, void* scliptData);
+    int32_t ScriptCheckGoogle(const KovScriptSetData& setData, void* scliptData);
+    int32_t PleaseReview(const KovScriptSetData& setData, void* scliptData);
+    // The engine's sound requests: {kind, detail}. Answers 0.
+    int32_t ScriptSePlay(const KovScriptSetData& setData, void* scliptData);
+    // A condition function for the condition file: 1 when the condition holds, else 0.
+    int32_t CheckScriptCond(const KovScriptSetData& setData, void* scliptData);
+    // Only conditions of kind kScriptCondSceneKind can hold; with `anyScene` they hold
+    // without comparing.
+    bool CheckScriptCondition(const ConditonFuncData& condition, bool anyScene) const;
+    // a = b, a != b, a > b, a >= b, a < b, a <= b for cond 1 to 6; false otherwise.
+    static bool IsCond(int32_t a, int32_t b, int32_t cond);
 
     bool IsDetached() const { return !m_main_scene; }
 

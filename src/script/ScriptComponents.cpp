@@ -6,7 +6,6 @@
 #include "script/KovScriptChara.h"
 #include "script/KovScriptFade.h"
 #include "script/KovScriptSelectButton.h"
-#include "script/StoryViewer.h"
 
 namespace tundra {
 
@@ -16,7 +15,6 @@ void RegisterScriptComponents(platform::ComponentRegistry& registry) {
     registry.Register<CeapChara>("CeapChara");
     registry.Register<KovScriptSelectButton>("KovScriptSelectButton");
     registry.Register<KovScriptFade>("KovScriptFade");
-    registry.Register<StoryViewer>("StoryViewer");
 }
 
 }  // namespace tundra

@@ -7,7 +7,7 @@ class ComponentRegistry;
 namespace tundra {
 
 // The story engine's components: KovScript, KovScriptChara, CeapChara,
-// KovScriptSelectButton, KovScriptFade and the story viewer.
+// KovScriptSelectButton and KovScriptFade.
 void RegisterScriptComponents(platform::ComponentRegistry& registry);
 
 }  // namespace tundra

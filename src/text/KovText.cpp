@@ -39,6 +39,43 @@ std::string ToUtf8(std::u32string_view text) {
 // the row it overflows, a little past the edge.
 bool StaysAtRowEnd(char32_t cp) { return cp == U'。' || cp == U'、' || cp == U'，' || cp == U','; }
 
+bool IsLatinLetterOrDigit(char32_t cp) {
+    return (cp >= U'0' && cp <= U'9') || (cp >= U'A' && cp <= U'Z') || (cp >= U'a' && cp <= U'z') ||
+           (cp >= 0xC0 && cp <= 0x24F && cp != 0xD7 && cp != 0xF7);
+}
+
+// What a Latin word is made of, together with what clings to it ("right?", "(so)",
+// "don't"): anything but a space and CJK text, which may break anywhere.
+bool InWord(char32_t cp) { return cp != U' ' && !platform::TextLayout::IsCjk(cp); }
+
+// Where a row should end when character i overflows it. English read split mid-word is
+// plainly broken, so a word that does not fit moves whole to the next row: the row ends
+// after the last space, CJK character or hyphen before it. Japanese breaks between any
+// two characters, and so does a word filling the row from its start (there is nowhere
+// else to break it); both give i. Characters that take no room (tags) belong to the
+// word around them.
+size_t WordBreak(std::u32string_view line, std::span<const float> advance, size_t rowStart, size_t i) {
+    const size_t length = std::min(line.size(), advance.size());
+    if (i >= length || !InWord(line[i])) return i;
+    const auto inRun = [&](size_t k) { return advance[k] <= 0 || InWord(line[k]); };
+    size_t runStart = i, runEnd = i + 1;
+    while (runStart > rowStart && inRun(runStart - 1)) --runStart;
+    while (runEnd < length && inRun(runEnd)) ++runEnd;
+    // Dots and dashes in Japanese text ("……", "――") are no word: they keep breaking as
+    // they always did.
+    size_t wordStart = i;
+    bool latin = false;
+    for (size_t k = runStart; k < runEnd; ++k) {
+        if (advance[k] <= 0) continue;
+        if (k < wordStart) wordStart = k;
+        latin = latin || IsLatinLetterOrDigit(line[k]);
+    }
+    if (!latin) return i;
+    for (size_t k = i; k >= wordStart + 2; --k)
+        if (line[k - 1] == U'-' && IsLatinLetterOrDigit(line[k - 2])) return k;
+    return wordStart > rowStart ? wordStart : i;
+}
+
 template <class Char>
 std::basic_string<Char> RichEnd(std::basic_string_view<Char> tag) {
     std::basic_string<Char> name(tag);
@@ -91,14 +128,28 @@ std::vector<KovText::Row> KovText::BreakRows(std::u32string_view line, std::span
     std::vector<Row> rows{{0, 0}};
     if (left.empty()) return rows;
     const size_t length = std::min({line.size(), left.size() - 1, advance.size()});
+    line = line.substr(0, length);
+    size_t rowStart = 0;
     float o = 0;
-    for (size_t i = 0; i <= length; ++i) {
+    size_t i = 0;
+    while (i <= length) {
         const float a = i < length ? advance[i] : 0;
-        if (left[i] + a - o > width) {
-            if (i < length && StaysAtRowEnd(line[i])) ++i;
-            rows.push_back({int(i), left[i]});
-            o = left[i];
+        if (left[i] + a - o <= width) {
+            ++i;
+            continue;
         }
+        size_t cut = i < length && StaysAtRowEnd(line[i]) ? i + 1 : WordBreak(line, advance, rowStart, i);
+        // Spaces hang past the end of the row they end, where they show nothing, rather
+        // than indent the next one.
+        const size_t rowEnd = cut;
+        while (cut < length && line[cut] == U' ') ++cut;
+        if (cut == length && cut > rowEnd) break;  // nothing but spaces was left
+        rows.push_back({int(cut), left[cut]});
+        o = left[cut];
+        rowStart = cut;
+        // A carried word is measured again from the new row's start: one longer than a
+        // row is then split where it overflows.
+        i = cut + 1;
     }
     return rows;
 }

@@ -63,7 +63,9 @@ public:
     // character i begins (left[L] the end of the line), advance[i] its width, from the
     // row's left edge. A character that would end past `width` starts a new row, except
     // that the commas and the ideographic full stop stay at the end of the row they
-    // overflow.
+    // overflow, a Latin word moves whole to the next row (one longer than a row is split
+    // where it overflows), and spaces stay at the end of a row instead of starting one.
+    // Characters of no advance are taken for tags: they belong to the word around them.
     static std::vector<Row> BreakRows(std::u32string_view line, std::span<const float> left,
                                       std::span<const float> advance, float width);
 

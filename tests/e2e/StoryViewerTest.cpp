@@ -1,18 +1,24 @@
-// The story viewer in the real binary: story scene 1 played headless from its first
-// command to its end by tapping, once down each side of its first choice, with pictures
-// of a message with ruby and of the choice kept for people to look at.
+// The story viewer in the real binary, over the main scene: story scene 1 played headless
+// from its first command to its end by tapping, once down each side of its first choice,
+// with pictures of a message with ruby and of the choice kept for people to look at; and
+// a small story of the test's own for what the viewer hosts: music, the progress branch
+// on the save record and the review prompt in the main scene's message window.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "AssetOverlay.h"
 #include "HeadlessRun.h"
+#include "foundation/GlobalData.h"
+#include "script/KovScriptWriter.h"
 
 namespace {
 
@@ -38,11 +44,15 @@ struct Seen {
     bool ruby = false;
     bool end = false;
     std::string message;
+    std::vector<std::string> scenes;
+    std::vector<std::string> playing;  // audio sources
 };
 
 Seen Read(const json& line) {
     const json& tree = line["tree"];
     Seen s;
+    s.scenes = line["scenes"].get<std::vector<std::string>>();
+    s.playing = line["state"]["Audio"]["playing"].get<std::vector<std::string>>();
     s.choice = Find(tree, "Buttons")->value("active", false);
     s.waiting = Find(tree, "NextMark")->value("active", false);
     s.end = Find(tree, "End")->value("active", false);
@@ -100,6 +110,12 @@ TEST(StoryViewer, PlaysStoryOneToItsEndDownBothSidesOfItsFirstChoice) {
     const std::vector<Seen> second = PlayStory(Steps(1));
     ASSERT_EQ(first.size(), size_t(kTaps));
     ASSERT_EQ(second.size(), size_t(kTaps));
+    // The viewer plays over the main scene, whose channels sound the story's page turns.
+    EXPECT_EQ(first.front().scenes, (std::vector<std::string>{"MainScene", "StoryViewer"}));
+    bool sounded = false;
+    for (const Seen& s : first)
+        for (const std::string& source : s.playing) sounded |= source.rfind("/MainScene/MainSceneCamera/SE", 0) == 0;
+    EXPECT_TRUE(sounded);
 
     auto firstChoice = [](const std::vector<Seen>& seen) {
         for (size_t i = 0; i < seen.size(); ++i)
@@ -140,6 +156,100 @@ TEST(StoryViewer, PlaysStoryOneToItsEndDownBothSidesOfItsFirstChoice) {
     EXPECT_GT(BrightIn(messageShot, 40, 640, 500, 900), 50000);
     EXPECT_LT(BrightIn(messageShot, 170, 360, 370, 420), 500);
     EXPECT_GT(BrightIn(choiceShot, 170, 360, 370, 420), 6000);
+}
+
+// Story 9 of the test's own: music 0, then the progress branch, then the review prompt.
+class ViewerHost : public ::testing::Test {
+protected:
+    void SetUp() override {
+        using namespace tundra;
+        KovScriptWriter w;
+        for (const KovScriptFileCommand& c : std::vector<KovScriptFileCommand>{
+                 KovScriptBwoi{ADV_BLACK_IN, 200}, KovScriptFunction{14, {0}}, KovScriptFunction{18, {7}},
+                 KovScriptText{0, 1, 0, {}}, KovScriptMove{8}, KovScriptJump{7}, KovScriptText{0, 2, 0, {}},
+                 KovScriptJump{8}, KovScriptFunction{20, {}}, KovScriptText{0, 3, 0, {}}})
+            w.Append(c);
+        const auto bytes = w.Bytes();
+        m_assets.PutData("adv9", std::string(bytes.begin(), bytes.end()));
+        m_assets.PutData("text9", json::array({json::array({"ID", "JA", "EN"}),
+                                               json::array({"ST_TEXT0001", "Not yet.", "Not yet."}),
+                                               json::array({"ST_TEXT0002", "Every card.", "Every card."}),
+                                               json::array({"ST_TEXT0003", "Thank you.", "Thank you."})})
+                                      .dump());
+    }
+
+    // Plays story 9 in the data folder, answering the review prompt with `button`; the
+    // dumps: the first message, the open prompt, the message after it.
+    std::vector<json> Play(const std::string& dataDir, int button) {
+        const std::string next = "/StoryViewer/StoryLayer/MessageWindow/NextMark";
+        const std::string tapArea = "/StoryViewer/StoryLayer/TapArea";
+        const std::string buttons = "/MainScene/PurposeWindow/Button2Node";
+        const json steps = json::array({
+            {{"until", next}, {"active", true}, {"max", 300}}, {{"dump", "/StoryViewer/StoryLayer/MessageWindow"}},
+            {{"tap", tapArea}},
+            {{"until", buttons}, {"active", true}, {"max", 300}}, {{"wait", 40}}, {{"dump", "/MainScene/PurposeWindow"}},
+            {{"tap", tapArea}}, {{"wait", 30}}, {{"dump", "/MainScene/PurposeWindow"}},  // taps do not answer it
+            {{"tap", buttons + "/Button2_" + std::to_string(button)}},
+            {{"until", next}, {"active", true}, {"max", 300}}, {{"dump", "/StoryViewer/StoryLayer/MessageWindow"}},
+            {{"tap", tapArea}}, {{"until", "/StoryViewer/End"}, {"active", true}, {"max", 300}}});
+        auto r = e2e::RunHeadlessIn(dataDir, steps.dump(), [&] {
+            std::vector<std::string> args = m_assets.Args();
+            args.insert(args.end(), {"--story", "9", "--lang", "EN"});
+            return args;
+        }());
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        std::vector<json> dumps;
+        for (const std::string& l : e2e::Lines(r.out)) dumps.push_back(json::parse(l));
+        return dumps;
+    }
+    static std::string Message(const json& dump) {
+        std::string text;
+        for (int i = 0; i < 3; ++i) text += Find(dump["tree"], "Main" + std::to_string(i))->value("text", "");
+        return text;
+    }
+    static bool Playing(const json& dump, const std::string& source) {
+        for (const auto& p : dump["state"]["Audio"]["playing"])
+            if (p == source) return true;
+        return false;
+    }
+
+    e2e::AssetOverlay m_assets;
+};
+
+TEST_F(ViewerHost, PlaysMusicBranchesOnTheSaveRecordAndWaitsForTheReviewAnswer) {
+    using tundra::GlobalData;
+    struct Case {
+        bool progress;
+        int button;
+        const char* first;
+    };
+    for (const Case c : {Case{false, 0, "Not yet."}, Case{true, 1, "Every card."}}) {
+        SCOPED_TRACE(c.first);
+        const std::string dir = e2e::NewTempDir();
+        std::vector<uint8_t> save;
+        if (c.progress) {
+            GlobalData::ResetSaveData();
+            GlobalData::SetFlag(GlobalData::FLAG_ID_SCRIPT_SP_002);
+            save = GlobalData::GetSaveBin();
+            GlobalData::ResetSaveData();
+            std::ofstream(dir + "/save.bin", std::ios::binary)
+                .write(reinterpret_cast<const char*>(save.data()), std::streamsize(save.size()));
+        }
+        const std::vector<json> dumps = Play(dir, c.button);
+        ASSERT_EQ(dumps.size(), 4u);
+        EXPECT_EQ(Message(dumps[0]), c.first);
+        EXPECT_TRUE(Playing(dumps[0], "/MainScene/MainSceneCamera/BGM"));
+        const json* text = Find(dumps[1]["tree"], "WindowText");
+        ASSERT_NE(text, nullptr);
+        EXPECT_NE(text->value("text", "").find("review"), std::string::npos);
+        EXPECT_TRUE(Find(dumps[2]["tree"], "Button2Node")->value("active", false));
+        EXPECT_EQ(Message(dumps[3]), "Thank you.");
+        // The viewer reads the save record and never writes it.
+        const auto after = e2e::ReadSave(dir);
+        if (c.progress) EXPECT_EQ(after, std::optional<std::vector<uint8_t>>(save));
+        else EXPECT_FALSE(after.has_value());
+        std::filesystem::remove_all(dir);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundClip.h"
+#include "platform/core/Scene.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/ui/EventSystem.h"
 #include "scene/BOMatScript.h"
@@ -223,6 +224,45 @@ TEST_F(MainSceneClassTest, MainSceneDrawsAndTakesTapsAboveLaterScenes) {
     m_engine->GetRenderer().Render();
     pixels = m_engine->GetRenderer().ReadPixels();
     EXPECT_GT(pixels.at(centre), 200);
+}
+
+// The first scene asked for, set before the main object's first frame.
+class FirstScene : public scene_test::EngineTest {
+protected:
+    MainSceneClass* LoadMain() {
+        StartEngine();
+        platform::Scene* scene = platform::SceneManager::Instance().LoadSceneNow("MainScene");
+        EXPECT_NE(scene, nullptr);
+        auto* camera = scene ? scene->Root()->FindChild("MainSceneCamera") : nullptr;
+        return camera ? camera->GetComponent<MainSceneClass>() : nullptr;
+    }
+};
+
+TEST_F(FirstScene, TakesThePlaceOfTheBootScene) {
+    m_assets.WriteProbeScene("TitleScene");
+    MainSceneClass* main = LoadMain();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->GetFirstScene(), "BootScene");  // the scene file leaves the default
+    main->SetFirstScene("TitleScene");
+    Frames(3);
+    EXPECT_EQ(platform::SceneManager::Instance().SceneNames(), std::vector<std::string>({"MainScene", "TitleScene"}));
+    EXPECT_EQ(ProbeScene::g_starts, 1);
+}
+
+TEST_F(FirstScene, AlreadyLoadedIsTakenAsItIsAndLeftLikeAnyOther) {
+    m_assets.WriteProbeScene("TitleScene");
+    m_assets.WriteProbeScene("CreditScene");
+    MainSceneClass* main = LoadMain();
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(platform::SceneManager::Instance().LoadSceneNow("TitleScene"), nullptr);
+    main->SetFirstScene("TitleScene");
+    Frames(3);
+    EXPECT_EQ(platform::SceneManager::Instance().SceneNames(), std::vector<std::string>({"MainScene", "TitleScene"}));
+    EXPECT_EQ(main->CurrentScene(), "TitleScene");
+    EXPECT_EQ(ProbeScene::g_starts, 1);
+    main->NextScene("CreditScene");
+    Frames(3);
+    EXPECT_EQ(platform::SceneManager::Instance().SceneNames(), std::vector<std::string>({"MainScene", "CreditScene"}));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // The real main scene in a headless engine, over an asset folder that is the build's
-// own plus scene files a test writes (its "BootScene" and the scenes it switches to),
-// and a probe controller derived from the scene base.
+// own plus scene files a test writes (its "BootScene" and the scenes it switches to) and
+// data files it puts under addresses of its own, and a probe controller derived from
+// the scene base.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "ads/AdsComponents.h"
 #include "platform/anim/AnimComponents.h"
@@ -29,6 +32,8 @@
 #include "scene/ParentScene.h"
 #include "scene/PurposeWindow.h"
 #include "scene/SceneComponents.h"
+#include "script/ScriptComponents.h"
+#include "text/TextComponents.h"
 
 namespace scene_test {
 
@@ -72,6 +77,8 @@ inline void RegisterForTests() {
     tundra::RegisterAdsComponents(r);
     tundra::RegisterPurposeWindow(r);
     tundra::RegisterSceneComponents(r);
+    tundra::RegisterTextComponents(r);
+    tundra::RegisterScriptComponents(r);
     r.Register<ProbeScene>("ProbeScene");
 }
 
@@ -84,8 +91,12 @@ public:
         if (!::mkdtemp(pattern.data())) return;
         m_dir = pattern;
         const fs::path build = TUNDRA_BUILD_ASSETS;
-        for (auto& e : fs::directory_iterator(build))
-            if (e.path().filename() != "scenes") fs::create_directory_symlink(e.path(), m_dir / e.path().filename());
+        for (auto& e : fs::directory_iterator(build)) {
+            const auto name = e.path().filename();
+            if (name == "catalog.json") fs::copy_file(e.path(), m_dir / name);  // PutAsset adds to it
+            else if (name != "scenes") fs::create_directory_symlink(e.path(), m_dir / name);
+        }
+        fs::create_directory(m_dir / "test-data");
         fs::create_directory(m_dir / "scenes");
         // Files linked one by one, folders of included files made anew, so a test can
         // put its own file in the place of any of them.
@@ -106,6 +117,15 @@ public:
         const auto path = m_dir / "scenes" / (name + ".json");
         std::filesystem::remove(path);
         std::ofstream(path) << json;
+    }
+    // A data file of the test's own under an address; the loader sees it at once.
+    void PutAsset(const std::string& address, const std::string& bytes) const {
+        std::ofstream(m_dir / "test-data" / address, std::ios::binary) << bytes;
+        const auto catalogPath = m_dir / "catalog.json";
+        nlohmann::json catalog = nlohmann::json::parse(std::ifstream(catalogPath));
+        catalog["addresses"][address] = "test-data/" + address;
+        std::ofstream(catalogPath) << catalog.dump(1);
+        platform::AssetLoader::Instance().ReloadCatalog();
     }
     // A scene holding just a probe controller.
     void WriteProbeScene(const std::string& name, bool runBaseUpdate = true, bool hideLoading = true) const {

@@ -12,6 +12,7 @@
 #include "platform/gfx/GfxComponents.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/text/Font.h"
+#include "platform/text/Utf8.h"
 #include "platform/ui/TextLabel.h"
 #include "text/KovText.h"
 #include "text/TextComponents.h"
@@ -53,6 +54,15 @@ protected:
         return scene.Root()->FindChild(prefix + std::to_string(i))->GetComponent<platform::TextLabel>();
     }
     std::vector<std::string> Rows() const { return {Row(0), Row(1), Row(2)}; }
+    float Width(const std::string& s) const { return Label("Rows/Text", 0)->LayoutRow(s).width; }
+    // Words in front of `word` that leave room for its first two letters but not for all
+    // of it, so the row's edge falls inside the word.
+    std::string WordsBefore(const std::string& word) const {
+        std::string words;
+        while (Width(words + word) <= text->Width()) words += "snow ";
+        EXPECT_LE(Width(words + word.substr(0, 2)), text->Width()) << "pick a longer word";
+        return words;
+    }
     // Frames of dt until nothing changes any more (at most a few hundred).
     void TypeAll(float dt = 0.06f) {
         for (int i = 0; i < 400; ++i) text->Update(dt);
@@ -108,6 +118,61 @@ TEST(KovTextRows, BreaksOnMeasuredPositionsNotCharacterCounts) {
     EXPECT_EQ(rows[1].left, 80);
 }
 
+// Latin text breaks between words. Every character is 20 wide here too, so a row of 400
+// holds 20; tag characters take no room.
+TEST(KovTextRows, EnglishBreakTable) {
+    struct Case {
+        const char* name;
+        std::u32string line;
+        std::vector<std::string> rows;
+    };
+    const std::u32string kanji15(15, U'字');
+    const Case cases[] = {
+        {"a word that does not fit moves whole", U"The door is shut tight.", {"The door is shut ", "tight."}},
+        {"punctuation goes with its word", U"Is it up here, right?", {"Is it up here, ", "right?"}},
+        {"apostrophes are inside words", U"We'll get out of here together!", {"We'll get out of ", "here together!"}},
+        {"a space at the edge does not start a row", U"Snow fell all nights long", {"Snow fell all nights ", "long"}},
+        {"nor do several", U"Snow fell all nights   long", {"Snow fell all nights   ", "long"}},
+        {"spaces past the end of the line make no empty row", U"Snow fell all nights  ", {"Snow fell all nights  "}},
+        {"a comma at the edge stays, the space after it goes", U"Snow fell all nights, long",
+         {"Snow fell all nights, ", "long"}},
+        {"after a hyphen", U"It was the well-known fact", {"It was the well-", "known fact"}},
+        {"numbers are words", U"The code is 123 45678", {"The code is 123 ", "45678"}},
+        {"a word longer than a row is split where it overflows", U"a abcdefghijklmnopqrstuvwxy",
+         {"a ", "abcdefghijklmnopqrst", "uvwxy"}},
+        {"and so is one that starts the line", U"abcdefghijklmnopqrstuvwxy", {"abcdefghijklmnopqrst", "uvwxy"}},
+        {"a word after Japanese moves whole", kanji15 + U"snowflake", {"字字字字字字字字字字字字字字字", "snowflake"}},
+        {"Japanese after a word breaks where it overflows", U"snowflake" + kanji15,
+         {"snowflake字字字字字字字字字字字", "字字字字"}},
+        {"Japanese dots are no word", std::u32string(19, U'字') + U"……", {"字字字字字字字字字字字字字字字字字字字…", "…"}},
+        {"a tag inside a word goes with it", U"The door is shut ti<b>ght</b>", {"The door is shut ", "ti<b>ght</b>"}},
+        {"letters of tags make no word", std::u32string(19, U'字') + U"<b>……</b>",
+         {"字字字字字字字字字字字字字字字字字字字<b>…", "…</b>"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> left{0}, advance;
+        bool tag = false;
+        for (char32_t cp : c.line) {
+            if (cp == U'<') tag = true;
+            advance.push_back(tag ? 0.f : 20.f);
+            left.push_back(left.back() + advance.back());
+            if (cp == U'>') tag = false;
+        }
+        const std::vector<KovText::Row> rows = KovText::BreakRows(c.line, left, advance, 400);
+        std::vector<std::string> texts;
+        for (size_t k = 0; k < rows.size(); ++k) {
+            const size_t from = size_t(rows[k].start);
+            const size_t to = k + 1 < rows.size() ? size_t(rows[k + 1].start) : c.line.size();
+            std::string row;
+            for (char32_t cp : c.line.substr(from, to - from)) platform::AppendUtf8(row, cp);
+            texts.push_back(row);
+            EXPECT_EQ(rows[k].left, left[from]);
+        }
+        EXPECT_EQ(texts, c.rows);
+    }
+}
+
 TEST_F(KovTextTest, RowsOnTheRealLayout) {
     EXPECT_EQ(text->Width(), 400);
     text->SetText(Kanji(25));
@@ -120,6 +185,31 @@ TEST_F(KovTextTest, RowsOnTheRealLayout) {
     EXPECT_EQ(text->Lines(), (std::vector<std::string>{""}));
     text->SetText("雪\n\n氷\n");
     EXPECT_EQ(text->Lines(), (std::vector<std::string>{"雪", "", "氷", ""}));
+}
+
+TEST_F(KovTextTest, EnglishRowsOnTheRealLayout) {
+    const std::string message =
+        "Mio pressed her ear to the frozen door. Somewhere behind it, water was dripping, slowly and "
+        "patiently, like a clock that had forgotten what time it was. \"We'll get out of here together,\" "
+        "she whispered. \"Right?\"";
+    text->SetText(message);
+    const std::vector<std::string> lines = text->Lines();
+    ASSERT_GE(lines.size(), 4u);
+    std::string joined;
+    for (const std::string& line : lines) joined += line;
+    EXPECT_EQ(joined, message);
+    for (size_t k = 0; k < lines.size(); ++k) {
+        SCOPED_TRACE(lines[k]);
+        EXPECT_NE(lines[k].front(), ' ');
+        std::string shown = lines[k];
+        while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+        if (!shown.empty() && shown.back() == ',') shown.pop_back();  // a comma may hang past the edge
+        EXPECT_LE(Width(shown), text->Width());
+        if (k + 1 == lines.size()) break;
+        // Broken between words, and only where the next word did not fit.
+        EXPECT_EQ(lines[k].back(), ' ');
+        EXPECT_GT(Width(lines[k] + lines[k + 1].substr(0, lines[k + 1].find(' '))), text->Width());
+    }
 }
 
 // Rubies
@@ -221,6 +311,23 @@ TEST_F(KovTextTest, ReadingWhoseBaseWrapsIsDrawnWithItsRow) {
     EXPECT_EQ(RubyRow(1), "");
 }
 
+TEST_F(KovTextTest, ReadingOverACarriedWordFollowsIt) {
+    const std::string words = WordsBefore("together");
+    text->SetText(words + "<ruby=tomo>together</ruby> now");
+    EXPECT_EQ(text->Lines(), (std::vector<std::string>{words, "together now"}));
+    ASSERT_EQ(text->Rubies().size(), 1u);
+    const KovText::RubyData& ruby = text->Rubies()[0];
+    EXPECT_EQ(ruby.line, 1);
+    EXPECT_EQ(ruby.start, 0);
+    EXPECT_EQ(ruby.end, 8);
+    const float reading = Label("Rows/Ruby", 0)->LayoutRow("tomo").width;
+    EXPECT_FLOAT_EQ(ruby.startX, Width("together") * 0.5f - reading * 0.5f);
+
+    TypeAll();
+    EXPECT_EQ(RubyRow(0), "");
+    EXPECT_NE(RubyRow(1).find("tomo"), std::string::npos);
+}
+
 // Tags
 
 TEST(KovTextTags, ClosingTagOfAnOpeningTag) {
@@ -250,6 +357,30 @@ TEST_F(KovTextTest, TagsAreBalancedOnEveryRow) {
         text->SetText(c.message);
         EXPECT_EQ(text->Lines(), c.lines);
     }
+}
+
+TEST_F(KovTextTest, TagsStayBalancedOnACarriedWord) {
+    const std::string words = WordsBefore("together");
+    const std::string red = "<color=#ff0000>";
+    struct Case {
+        const char* name;
+        std::string message;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"a coloured phrase whose last word moves", red + words + "together</color> now",
+         {red + words + "</color>", red + "together</color> now"}},
+        {"a tag inside the word moves with it", words + "to<b>get</b>her", {words, "to<b>get</b>her"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        text->SetText(c.message);
+        EXPECT_EQ(text->Lines(), c.lines);
+    }
+    // Typing the carried word shows it coloured from its first letter.
+    text->SetText(cases[0].message);
+    text->Update(0.01f + 0.05f * float(words.size() + 1));  // the first row and one letter
+    EXPECT_EQ(Row(1), red + "t</color>");
 }
 
 TEST_F(KovTextTest, RowsShowBalancedTagsWhileTyping) {

@@ -238,7 +238,7 @@ TEST(SfxSynthTest, TooLoudARecipeIsCountedAndHeldAtFullScale) {
 }
 
 // The game's recipes: every one builds, none clips, none starts late or is too quiet to
-// hear, no two sound the same, and the title music loops.
+// hear, no two sound the same, and the music pieces loop.
 TEST(GameSoundsTest, EveryRecipeMakesAClearSound) {
     std::set<std::vector<int16_t>> seen;
     int checked = 0;
@@ -256,7 +256,7 @@ TEST(GameSoundsTest, EveryRecipeMakesAClearSound) {
         EXPECT_GT(Peak(s, 0, seconds), 0.25) << name;
         EXPECT_GT(Peak(s, 0, 0.01), 0.001) << name << " starts late";
         EXPECT_TRUE(seen.insert(s.samples).second) << name << " sounds like another recipe";
-        if (name == "title.sfx") {
+        if (name == "title.sfx" || name == "house.sfx") {
             EXPECT_TRUE(recipe.loop);
             EXPECT_GE(seconds, 8);
             EXPECT_LE(seconds, 16);
@@ -265,7 +265,7 @@ TEST(GameSoundsTest, EveryRecipeMakesAClearSound) {
         }
         ++checked;
     }
-    EXPECT_GE(checked, 27);  // 26 effects and the title music
+    EXPECT_GE(checked, 28);  // 26 effects, the title music and the house theme
 }
 
 }  // namespace

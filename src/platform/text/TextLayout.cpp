@@ -14,12 +14,6 @@ constexpr size_t kNone = size_t(-1);
 
 bool IsSpace(char32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; }
 
-bool IsCjk(char32_t cp) {
-    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
-           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) ||
-           (cp >= 0x20000 && cp <= 0x2FFFF);
-}
-
 // Characters a line must not begin with (closing punctuation, small kana, the long
 // vowel mark) or end with (opening brackets).
 bool NoBreakBefore(char32_t cp) {
@@ -37,7 +31,7 @@ bool NoBreakAfter(char32_t cp) {
 bool BreakAllowedBetween(char32_t previous, char32_t cp) {
     if (previous == 0 || NoBreakBefore(cp) || NoBreakAfter(previous)) return false;
     if (IsSpace(previous)) return true;
-    return IsCjk(previous) || IsCjk(cp);
+    return TextLayout::IsCjk(previous) || TextLayout::IsCjk(cp);
 }
 
 FontMetrics MetricsOf(Font* font) {
@@ -104,6 +98,12 @@ bool Alignment::Parse(std::string_view text, Alignment& out) {
         return false;
     }
     return true;
+}
+
+bool TextLayout::IsCjk(char32_t cp) {
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
+           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) ||
+           (cp >= 0x20000 && cp <= 0x2FFFF);
 }
 
 FontMetrics TextLayout::Metrics(const TextStyle& style) { return MetricsOf(Font::Get(style.bold, style.fontSize)); }

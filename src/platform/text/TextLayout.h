@@ -70,6 +70,10 @@ public:
     // text (not before closing punctuation such as 、。 nor after opening brackets).
     // A word wider than maxWidth on its own is broken between characters.
     static std::vector<TextLine> Lines(const RowLayout& row, float maxWidth);
+    // Ideographs, kana, hangul and fullwidth forms: text that may break between any two
+    // characters, unlike Latin words. Row breakers with rules of their own use it too,
+    // so every wrapped text agrees on where a word ends.
+    static bool IsCjk(char32_t cp);
     static FontMetrics Metrics(const TextStyle& style);
 };
 
