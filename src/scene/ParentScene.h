@@ -36,8 +36,9 @@ struct KovScriptSetData;
 // plays stories runs at the start of its own Update().
 //
 // A scene that plays stories hands its script engine to ScriptInit, which registers the
-// functions every scene offers to scripts, makes the scene's fade the engine's fade and
-// answers the engine's sound requests. Scenes register functions of their own after it.
+// functions every scene offers to scripts, makes the scene's fade the engine's fade (none
+// when detached, so a script's fades end at once) and answers the engine's sound
+// requests. Scenes register functions of their own after it.
 class ParentScene : public platform::Component {
 public:
     enum KOV_PLATFORM : int32_t {
