@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/AdsComponents.h"
+#include "foundation/KovFile.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/assets/AssetRoot.h"
@@ -176,13 +177,20 @@ protected:
         Frames(frames);
     }
     void Frames(int n, float dt = 1.f / 60.f) {
-        for (int i = 0; i < n; ++i) m_engine->Frame(dt);
+        for (int i = 0; i < n; ++i) Step(dt);
     }
     // Runs frames until `done` holds, at most `max`; false if it never did.
+    // One frame after the reads and file jobs of the last one have finished, as headless
+    // runs of the game do, so a loaded machine takes the same frames as an idle one.
+    void Step(float dt) {
+        platform::AssetLoader::Instance().WaitForReads();
+        tundra::KovFile::WaitForAllJobs();
+        m_engine->Frame(dt);
+    }
     bool FramesUntil(const std::function<bool()>& done, int max = 600, float dt = 1.f / 60.f) {
         for (int i = 0; i < max; ++i) {
             if (done()) return true;
-            m_engine->Frame(dt);
+            Step(dt);
         }
         return done();
     }
