@@ -74,4 +74,13 @@ RunResult RunHeadlessIn(const std::string& dataDir, const std::string& script,
     return r;
 }
 
+const nlohmann::json* FindInTree(const nlohmann::json& node, const std::string& name) {
+    if (!node.is_object()) return nullptr;
+    if (node.value("name", "") == name) return &node;
+    if (auto c = node.find("children"); c != node.end())
+        for (const nlohmann::json& child : *c)
+            if (const nlohmann::json* f = FindInTree(child, name)) return f;
+    return nullptr;
+}
+
 }  // namespace e2e

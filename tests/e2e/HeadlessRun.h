@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace e2e {
 
 struct RunResult {
@@ -25,5 +27,8 @@ RunResult RunHeadlessIn(const std::string& dataDir, const std::string& script,
 std::optional<std::vector<uint8_t>> ReadSave(const std::string& dataDir);
 std::string NewTempDir();
 std::vector<std::string> Lines(const std::string& text);
+
+// The first node named `name` in a dumped subtree, depth first; nullptr when none.
+const nlohmann::json* FindInTree(const nlohmann::json& node, const std::string& name);
 
 }  // namespace e2e

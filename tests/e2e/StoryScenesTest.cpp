@@ -71,15 +71,6 @@ std::string WithoutSpaces(std::string s) {
     return s;
 }
 
-const json* Find(const json& node, const std::string& name) {
-    if (!node.is_object()) return nullptr;
-    if (node.value("name", "") == name) return &node;
-    if (auto c = node.find("children"); c != node.end())
-        for (const json& child : *c)
-            if (const json* f = Find(child, name)) return f;
-    return nullptr;
-}
-
 // What one dump of the viewer shows.
 struct Seen {
     std::vector<std::string> rows, ruby, captions;
@@ -93,17 +84,17 @@ struct Seen {
 Seen Read(const json& tree, const json& window) {
     Seen s;
     s.review = window.value("active", false);
-    s.waiting = Find(tree, "NextMark")->value("active", false);
-    s.choice = Find(tree, "Buttons")->value("active", false);
-    s.end = Find(tree, "End")->value("active", false);
+    s.waiting = e2e::FindInTree(tree, "NextMark")->value("active", false);
+    s.choice = e2e::FindInTree(tree, "Buttons")->value("active", false);
+    s.end = e2e::FindInTree(tree, "End")->value("active", false);
     for (int i = 0; i < kRows; ++i) {
-        s.rows.push_back(Find(tree, "Main" + std::to_string(i))->value("text", ""));
-        s.ruby.push_back(WithoutSpaces(Find(tree, "Ruby" + std::to_string(i))->value("text", "")));
+        s.rows.push_back(e2e::FindInTree(tree, "Main" + std::to_string(i))->value("text", ""));
+        s.ruby.push_back(WithoutSpaces(e2e::FindInTree(tree, "Ruby" + std::to_string(i))->value("text", "")));
     }
     if (s.choice)
         for (int b = 0; b < 4; ++b) {
-            const json& button = *Find(tree, "Button" + std::to_string(b));
-            if (button.value("active", false)) s.captions.push_back(Find(button, "Caption")->value("text", ""));
+            const json& button = *e2e::FindInTree(tree, "Button" + std::to_string(b));
+            if (button.value("active", false)) s.captions.push_back(e2e::FindInTree(button, "Caption")->value("text", ""));
         }
     return s;
 }

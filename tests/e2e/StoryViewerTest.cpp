@@ -28,15 +28,6 @@ constexpr int kTaps = 100;       // more than any story scene needs
 constexpr int kTapEvery = 20;    // frames; a message takes two taps, one to complete it
 constexpr const char* kButtons = "/StoryViewer/StoryLayer/SelectButton/Buttons";
 
-const json* Find(const json& node, const std::string& name) {
-    if (!node.is_object()) return nullptr;
-    if (node.value("name", "") == name) return &node;
-    if (auto c = node.find("children"); c != node.end())
-        for (const json& child : *c)
-            if (const json* f = Find(child, name)) return f;
-    return nullptr;
-}
-
 // What one dump of the viewer shows.
 struct Seen {
     bool choice = false;  // the choice buttons are out
@@ -53,12 +44,12 @@ Seen Read(const json& line) {
     Seen s;
     s.scenes = line["scenes"].get<std::vector<std::string>>();
     s.playing = line["state"]["Audio"]["playing"].get<std::vector<std::string>>();
-    s.choice = Find(tree, "Buttons")->value("active", false);
-    s.waiting = Find(tree, "NextMark")->value("active", false);
-    s.end = Find(tree, "End")->value("active", false);
+    s.choice = e2e::FindInTree(tree, "Buttons")->value("active", false);
+    s.waiting = e2e::FindInTree(tree, "NextMark")->value("active", false);
+    s.end = e2e::FindInTree(tree, "End")->value("active", false);
     for (int i = 0; i < 3; ++i) {
-        s.message += Find(tree, "Main" + std::to_string(i))->value("text", "");
-        const std::string ruby = Find(tree, "Ruby" + std::to_string(i))->value("text", "");
+        s.message += e2e::FindInTree(tree, "Main" + std::to_string(i))->value("text", "");
+        const std::string ruby = e2e::FindInTree(tree, "Ruby" + std::to_string(i))->value("text", "");
         s.ruby |= ruby.find_first_not_of(' ') != std::string::npos;
     }
     return s;
@@ -204,7 +195,7 @@ protected:
     }
     static std::string Message(const json& dump) {
         std::string text;
-        for (int i = 0; i < 3; ++i) text += Find(dump["tree"], "Main" + std::to_string(i))->value("text", "");
+        for (int i = 0; i < 3; ++i) text += e2e::FindInTree(dump["tree"], "Main" + std::to_string(i))->value("text", "");
         return text;
     }
     static bool Playing(const json& dump, const std::string& source) {
@@ -239,10 +230,10 @@ TEST_F(ViewerHost, PlaysMusicBranchesOnTheSaveRecordAndWaitsForTheReviewAnswer) 
         ASSERT_EQ(dumps.size(), 4u);
         EXPECT_EQ(Message(dumps[0]), c.first);
         EXPECT_TRUE(Playing(dumps[0], "/MainScene/MainSceneCamera/BGM"));
-        const json* text = Find(dumps[1]["tree"], "WindowText");
+        const json* text = e2e::FindInTree(dumps[1]["tree"], "WindowText");
         ASSERT_NE(text, nullptr);
         EXPECT_NE(text->value("text", "").find("review"), std::string::npos);
-        EXPECT_TRUE(Find(dumps[2]["tree"], "Button2Node")->value("active", false));
+        EXPECT_TRUE(e2e::FindInTree(dumps[2]["tree"], "Button2Node")->value("active", false));
         EXPECT_EQ(Message(dumps[3]), "Thank you.");
         // The viewer reads the save record and never writes it.
         const auto after = e2e::ReadSave(dir);
