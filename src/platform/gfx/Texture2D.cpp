@@ -71,8 +71,30 @@ std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::string& path) {
     return FromSurface(IMG_Load(path.c_str()), path);
 }
 
+// A PNG's size from its header: the signature, then the IHDR chunk with the width and
+// height as big-endian words. Pictures from outside (the banner server) are measured
+// before they are decoded, so a small file cannot unpack into gigabytes.
+static bool PngSize(std::span<const uint8_t> bytes, uint32_t& width, uint32_t& height) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0 ||
+        std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+        return false;
+    auto word = [&](size_t at) {
+        return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+    };
+    width = word(16);
+    height = word(20);
+    return true;
+}
+
 std::shared_ptr<Texture2D> Texture2D::DecodePng(std::span<const uint8_t> bytes, const std::string& what) {
     if (!EnsureImage()) return std::make_shared<Texture2D>();
+    uint32_t width = 0, height = 0;
+    if (!PngSize(bytes, width, height) || width == 0 || height == 0 || width > uint32_t(kMaxSide) ||
+        height > uint32_t(kMaxSide)) {
+        Log::Once("GFX", "picture \"" + what + "\" is no PNG of a usable size");
+        return std::make_shared<Texture2D>();
+    }
     SDL_RWops* in = bytes.size() <= size_t(INT32_MAX) ? SDL_RWFromConstMem(bytes.data(), int(bytes.size())) : nullptr;
     return FromSurface(in ? IMG_Load_RW(in, 1) : nullptr, what);
 }

@@ -4,6 +4,8 @@
 #include <SDL2/SDL_image.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/core/Log.h"
 #include "platform/gfx/Texture2D.h"
@@ -94,6 +96,34 @@ TEST(Texture2DTest, AFileThatCannotBeReadIsLoggedAndGivesAnEmptyTexture) {
     EXPECT_TRUE(broken->Empty());
     EXPECT_NE(log.find("GFX: cannot load picture \"/no/such/dir/picture.png\""), std::string::npos) << log;
     EXPECT_NE(log.find("not_a_picture.png"), std::string::npos) << log;
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures from a server arrive as bytes: a good one decodes, bad headers give an empty
+// texture.
+TEST(Texture2DTest, PicturesDecodeFromMemoryAndBadHeadersGiveNothing) {
+    const fs::path file = ArtefactDir() / "decode.png";
+    Texture2D small(4, 3);
+    small.SetPixel(1, 1, {10, 20, 30, 255});
+    ASSERT_TRUE(small.SavePng(file.string()));
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+
+    auto decoded = Texture2D::DecodePng(bytes, "small");
+    EXPECT_EQ(decoded->Width(), 4);
+    EXPECT_EQ(decoded->Height(), 3);
+
+    // The same file claiming 100000 x 3 in its header, a truncated header, and no PNG at all.
+    std::vector<uint8_t> huge = bytes;
+    huge[16] = 0x00, huge[17] = 0x01, huge[18] = 0x86, huge[19] = 0xA0;
+    const std::vector<uint8_t> truncated(bytes.begin(), bytes.begin() + 20);
+    const std::vector<uint8_t> notPng = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 'I', 'H', 'D', 'R',
+                                         0,   0,   0,   4,   0,   0,   0, 3};
+    const std::vector<std::vector<uint8_t>> bad = {huge, truncated, notPng};
+    for (const auto& b : bad) EXPECT_EQ(Texture2D::DecodePng(b, "bad")->Width(), 0);
 }
 
 }  // namespace
