@@ -13,6 +13,7 @@
 #include "platform/gfx/GfxComponents.h"
 #include "platform/gfx/RenderTarget.h"
 #include "platform/gfx/Renderer.h"
+#include "gfx/GfxArtefacts.h"
 #include "platform/gfx/Texture2D.h"
 #include "platform/text/Font.h"
 #include "platform/ui/Image.h"
@@ -22,12 +23,6 @@ using namespace platform;
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path ArtefactDir() {
-    const fs::path dir = fs::path(TUNDRA_BUILD_ASSETS).parent_path() / "test-artifacts" / "gfx";
-    fs::create_directories(dir);
-    return dir;
-}
 
 bool Near(Rgba8 a, Rgba8 b, int tolerance = 3) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;

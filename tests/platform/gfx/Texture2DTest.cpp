@@ -8,18 +8,13 @@
 #include <iterator>
 
 #include "platform/core/Log.h"
+#include "gfx/GfxArtefacts.h"
 #include "platform/gfx/Texture2D.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path ArtefactDir() {
-    const fs::path dir = fs::path(TUNDRA_BUILD_ASSETS).parent_path() / "test-artifacts" / "gfx";
-    fs::create_directories(dir);
-    return dir;
-}
 
 TEST(Texture2DTest, PixelsReadBackAsWrittenInRowsFromTheBottom) {
     Texture2D t(3, 2);
