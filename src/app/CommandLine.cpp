@@ -10,6 +10,10 @@
 namespace tundra {
 namespace {
 
+// The story scenes of the game; the viewer shows an endless wait for any other number.
+constexpr long kFirstStory = 1;
+constexpr long kLastStory = 7;
+
 // A column key in any case and without the padding some keys carry ("nl" is "NL ").
 int LanguageOfKey(std::string_view key) {
     auto same = [](std::string_view column, std::string_view given) {
@@ -29,10 +33,13 @@ int LanguageOfKey(std::string_view key) {
 const char* CommandLine::Usage() {
     return "usage: tundra [options]\n"
            "  --headless           run without a window or audio device\n"
-           "  --script FILE        automation steps (JSON list) for a headless run\n"
+           "  --script FILE        automation steps (JSON list) for a headless run;\n"
+           "                       - reads one step per line from standard input\n"
            "  --dt SECONDS         frame time of a headless run (default 1/60)\n"
            "  --max-frames N       stop a headless run after N frames\n"
            "  --story N            play story scene N (1 to 7) in the story viewer\n"
+           "  --start title|game   after the boot scene go to the title (default) or\n"
+           "                       straight into the game, continuing the save\n"
            "  --lang KEY           take language KEY (JA, EN, FR ...) as the device's\n"
            "  --data-dir DIR       keep save data and cache in DIR\n"
            "  --assets DIR         the asset folder (default: the build's)\n"
@@ -86,11 +93,19 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
             if (!value(v)) return false;
             char* end = nullptr;
             const long no = std::strtol(v.c_str(), &end, 10);
-            if (*end || no < 1 || no > 99) {
-                error = "--story takes a story scene number";
+            if (v.empty() || *end || no < kFirstStory || no > kLastStory) {
+                error = "--story takes a story scene number from 1 to 7";
                 return false;
             }
             story = int(no);
+        } else if (arg == "--start") {
+            if (!value(v)) return false;
+            if (v == "title") start = TITLE_SCENE_ID;
+            else if (v == "game") start = GAME_MAIN_SCENE_ID;
+            else {
+                error = "--start takes title or game";
+                return false;
+            }
         } else if (arg == "--lang") {
             if (!value(v)) return false;
             language = LanguageOfKey(v);
@@ -102,6 +117,10 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
             error = "unknown option " + std::string(arg);
             return false;
         }
+    }
+    if (story > 0 && start != TITLE_SCENE_ID) {
+        error = "--start game does not go with --story";
+        return false;
     }
     if (!scriptFile.empty() && !headless) {
         error = "--script needs --headless";

@@ -1,7 +1,9 @@
 #include "app/ComponentSetup.h"
 
 #include "ads/AdsComponents.h"
+#include "aids/AidsComponents.h"
 #include "frontend/FrontendComponents.h"
+#include "game/GameComponents.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/core/ComponentRegistry.h"
@@ -26,6 +28,8 @@ void RegisterAllComponents() {
     RegisterPurposeWindow(registry);
     RegisterSceneComponents(registry);
     RegisterFrontendComponents(registry);
+    RegisterGameComponents(registry);
+    RegisterAidsComponents(registry);
 }
 
 }  // namespace tundra

@@ -1,6 +1,7 @@
 // Tundra: command line, window or headless run, the main scene.
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "ads/AdServers.h"
@@ -9,6 +10,7 @@
 #include "app/ComponentSetup.h"
 #include "app/GameStateReport.h"
 #include "foundation/KovFile.h"
+#include "frontend/BootScene.h"
 #include "frontend/StoryViewer.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/assets/AssetRoot.h"
@@ -64,22 +66,56 @@ bool ReadFile(const std::string& path, std::string& out) {
     return true;
 }
 
-int RunHeadless(platform::Engine& engine, const tundra::CommandLine& cl) {
-    tundra::AutomationScript script;
-    if (!cl.scriptFile.empty()) {
-        std::string text, error;
-        if (!ReadFile(cl.scriptFile, text)) {
-            std::fprintf(stderr, "tundra: cannot read script %s\n", cl.scriptFile.c_str());
-            return 1;
+bool LoadScript(const tundra::CommandLine& cl, tundra::AutomationScript& script) {
+    if (cl.scriptFile.empty() || cl.ScriptFromStdin()) return true;
+    std::string text, error;
+    if (!ReadFile(cl.scriptFile, text)) {
+        std::fprintf(stderr, "tundra: cannot read script %s\n", cl.scriptFile.c_str());
+        return false;
+    }
+    if (!script.Parse(text, error)) {
+        std::fprintf(stderr, "tundra: %s: %s\n", cl.scriptFile.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The standard-input driver, when the script has nothing left to do: blocks until the
+// next step arrives, so an idle run spends no frames. Steps that take no frames run at
+// once. Returns with a step that needs a frame; false at the end of input (`ended`) or
+// when a step failed.
+bool ReadNextSteps(platform::Engine& engine, tundra::AutomationScript& script, bool& ended) {
+    std::string line, error;
+    while (script.IsFinished()) {
+        if (!std::getline(std::cin, line)) {
+            ended = true;
+            return false;
         }
-        if (!script.Parse(text, error)) {
-            std::fprintf(stderr, "tundra: %s: %s\n", cl.scriptFile.c_str(), error.c_str());
-            return 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        if (!script.AddLine(line, error)) {
+            std::fprintf(stderr, "tundra: %s\n", error.c_str());
+            return false;
+        }
+        if (!script.RunInstantSteps(engine)) {
+            std::fprintf(stderr, "tundra: %s\n", script.Error().c_str());
+            return false;
         }
     }
+    return true;
+}
+
+int RunHeadless(platform::Engine& engine, const tundra::CommandLine& cl) {
+    tundra::AutomationScript script;
+    if (!LoadScript(cl, script)) return 1;
+    const bool scripted = !cl.scriptFile.empty();
     // Without a script and a frame limit the run is one frame: a quick start-up check.
-    const long maxFrames = cl.maxFrames >= 0 ? cl.maxFrames : cl.scriptFile.empty() ? 1 : -1;
+    const long maxFrames = cl.maxFrames >= 0 ? cl.maxFrames : scripted ? -1 : 1;
     for (long frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
+        if (cl.ScriptFromStdin() && script.IsFinished()) {
+            bool ended = false;
+            if (!ReadNextSteps(engine, script, ended)) return ended ? 0 : 1;
+        }
         // Reads and file jobs started last frame are finished before this one, so a run
         // takes the same frames on every machine however fast the disk is.
         platform::AssetLoader::Instance().WaitForReads();
@@ -89,10 +125,10 @@ int RunHeadless(platform::Engine& engine, const tundra::CommandLine& cl) {
             std::fprintf(stderr, "tundra: %s\n", script.Error().c_str());
             return 1;
         }
-        if (!cl.scriptFile.empty() && script.IsFinished()) return 0;
+        if (scripted && !cl.ScriptFromStdin() && script.IsFinished()) return 0;
         if (platform::IsQuitRequested()) return 0;
     }
-    if (!cl.scriptFile.empty() && !script.IsFinished()) {
+    if (scripted && !script.IsFinished()) {
         std::fprintf(stderr, "tundra: the script did not finish within %ld frames\n", maxFrames);
         return 1;
     }
@@ -122,6 +158,7 @@ int main(int argc, char** argv) {
         tundra::KovLanguage::SetLanguageService([language = cl.language] { return int32_t(language); });
     tundra::RegisterAllComponents();
     tundra::RegisterGameStateReport();
+    tundra::BootScene::SetSceneAfterBoot(cl.start);
 
     platform::EngineSettings settings;
     settings.headless = cl.headless;

@@ -81,6 +81,10 @@ std::string GlobalData::GetStringData(std::string_view id) {
         const std::string* key = std::get_if<std::string>(&entry.id);
         if (key && *key == id) return entry.data;
     }
+    // A missing id shows as blank text on screen; say which once, so a typo in code or
+    // scene data is found. Before the table is built its absence is logged by the loader.
+    if (g_stringDataFileTaihi && !id.empty())
+        platform::Log::Once("TEXT", "no text for the id \"" + std::string(id) + "\" in the string table");
     return {};
 }
 

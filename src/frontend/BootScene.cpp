@@ -57,7 +57,7 @@ void BootScene::ApplySettingsAndLeave() {
     SetBGMVolume(GlobalData::GetBGM() ? 1.f : 0.f);
     SetSEVolume(GlobalData::GetSE() ? 1.f : 0.f);
     SetFps(GlobalData::GetFps());
-    NextScene(SCENE_NO::TITLE_SCENE_ID);
+    NextScene(g_sceneAfterBoot);
     m_phase = kDonePhase;
 }
 

@@ -25,6 +25,10 @@ public:
 
     int Phase() const { return m_phase; }
 
+    // The scene asked for at the end of boot: the title, or for test and development runs
+    // the game scene straight away, which continues the save just read.
+    static void SetSceneAfterBoot(SCENE_NO scene) { g_sceneAfterBoot = scene; }
+
 private:
     void WaitForTexts();
     void WaitForSave();
@@ -32,6 +36,7 @@ private:
     void ApplySettingsAndLeave();
 
     int m_phase = BOOT_SCENE_INIT_PHASE;
+    static inline SCENE_NO g_sceneAfterBoot = SCENE_NO::TITLE_SCENE_ID;
 };
 
 }  // namespace tundra

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/GlobalData.h"
+#include "platform/anim/AnimationStateMachine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Schema.h"
@@ -45,6 +46,7 @@ void StoryViewer::Start() {
         SCRIPT_FUNC_SET_CHARA_ALPHA, m_script);
     m_scriptSkip = false;
     m_reviewCheck = -2;
+    SetStoryStart(true);
     StartLoadData();
     const std::string no = std::to_string(m_storyNo);
     m_script->SetScript("adv" + no, "text" + no);
@@ -56,6 +58,11 @@ int32_t StoryViewer::ScriptSetCharaAlpha(const KovScriptSetData& d, void*) {
     if (auto* chara = dynamic_cast<CeapChara*>(m_chara[size_t(no - 1)]))
         chara->SetAlpha(float(d.Arg(1)) / 255.f, float(d.Arg(2)) / 1000.f);
     return ADV_FUNCTION_RETURN_CONTINUE;
+}
+
+// The story layer opens its stage (and its tap area) while "Start" is on, as in the game.
+void StoryViewer::SetStoryStart(bool on) {
+    if (auto* anim = m_script->Object()->GetComponent<platform::AnimationStateMachine>()) anim->SetBool("Start", on);
 }
 
 void StoryViewer::Update(float dt) {
@@ -89,6 +96,7 @@ void StoryViewer::WaitForLoads() {
 // fades in on its end panel instead.
 void StoryViewer::WaitForEnd() {
     if (!m_script->IsStop()) return;
+    SetStoryStart(false);
     if (m_end) m_end->SetActive(true);
     BWIn(kSceneFadeTime);
     m_phase = STORY_VIEWER_END_PHASE;

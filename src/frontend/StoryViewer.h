@@ -47,6 +47,7 @@ public:
 
 private:
     int32_t ScriptSetCharaAlpha(const KovScriptSetData& setData, void* scliptData);
+    void SetStoryStart(bool on);
     void WaitForLoads();
     void WaitForEnd();
 

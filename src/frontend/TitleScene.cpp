@@ -1,6 +1,10 @@
 #include "frontend/TitleScene.h"
 
+#include "platform/core/Schema.h"
+
 namespace tundra {
+
+void TitleScene::Describe(platform::Schema& s) { s.Handler("OnClickStart", &TitleScene::OnClickStart); }
 
 void TitleScene::Start() {
     ParentScene::Start();
@@ -19,8 +23,22 @@ void TitleScene::Update(float) {
         case TITLE_SCENE_FADE_IN_PHASE:
             if (IsBWOIEnd()) m_phase = TITLE_SCENE_MAIN_PHASE;
             break;
-        default: break;
+        case TITLE_SCENE_GAME_FADE_PHASE:
+            if (!IsBWOIEnd()) break;
+            NextScene(GAME_MAIN_SCENE_ID);
+            SetLoadingVisible(true);
+            m_phase = TITLE_SCENE_LEAVE_PHASE;
+            break;
+        default:
+            break;
     }
+}
+
+void TitleScene::OnClickStart() {
+    if (m_phase != TITLE_SCENE_MAIN_PHASE) return;
+    KetteiSePlay();
+    BlackOut(kSceneFadeTime);
+    m_phase = TITLE_SCENE_GAME_FADE_PHASE;
 }
 
 }  // namespace tundra

@@ -8,6 +8,7 @@
 #include "platform/core/Component.h"
 #include "scene/GLOBAL_SE_DEFINE.h"
 #include "scene/SCENE_NO.h"
+#include "script/KovScriptFunctionIds.h"
 
 namespace platform {
 class SoundClip;
@@ -67,18 +68,8 @@ public:
     void Update(float dt) override;
 
     // Script function ids that every scene offers.
-    enum SCRIPT_FUNCTION_ID : int32_t {
-        SCRIPT_FUNC_CHARA_ORDER = 1,
-        SCRIPT_FUNC_CHARA_ANIM = 2,
-        SCRIPT_FUNC_CHECK_ANIM = 5,
-        SCRIPT_FUNC_CHANGE_SCENE = 6,
-        SCRIPT_FUNC_START_BGM = 14,
-        SCRIPT_FUNC_STOP_BGM = 15,
-        SCRIPT_FUNC_START_SE = 16,
-        SCRIPT_FUNC_CHECK_LANGUAGE_JP = 17,
-        SCRIPT_FUNC_CHECK_GOOGLE = 18,
-        SCRIPT_FUNC_PLEASE_REVIEW = 20,
-    };
+    using SCRIPT_FUNCTION_ID = KovScriptFunctionIds::SCRIPT_FUNCTION_ID;
+    using enum KovScriptFunctionIds::SCRIPT_FUNCTION_ID;
     // A condition of the condition file with this measure compares the scene's kind.
     static constexpr int32_t kScriptCondSceneKind = 1000;
     // The review prompt's question.

@@ -50,6 +50,7 @@ void KovScript::Describe(platform::Schema& s) {
     s.Ref("m_bwoiNode", m_bwoiNode);
     s.Ref("m_nextMark", m_nextMark);
     s.Ref("m_namePlate", m_namePlate);
+    s.Ref("m_messageWindow", m_messageWindow);
     s.Handler("TouchFunc", &KovScript::TouchFunc);
 }
 
@@ -400,6 +401,7 @@ void KovScript::SendSe(int32_t kind, int32_t detail) {
 void KovScript::ScriptMove() {
     if (size_t(m_scriptNo) >= m_scriptData.size()) {
         m_stop = true;
+        ShowMessageWindow(false);
         ClearCharaNode();
         ClearBgNode();
         return;
@@ -533,6 +535,13 @@ void KovScript::SetName(const std::string& text) {
 
 void KovScript::SetMessage(const std::string& text) {
     if (m_windowText) m_windowText->SetText(text);
+    // Stories clear the window with an empty message before they fade back to the rooms;
+    // an empty frame left over them would read as a message still to come.
+    ShowMessageWindow(!text.empty());
+}
+
+void KovScript::ShowMessageWindow(bool shown) {
+    if (m_messageWindow && m_messageWindow->IsActiveSelf() != shown) m_messageWindow->SetActive(shown);
 }
 
 // Condition facility

@@ -127,6 +127,7 @@ private:
     KovScriptChara* CommandChara(int32_t id, ADV_DATA_KIND kind);
     void SetName(const std::string& text);
     void SetMessage(const std::string& text);
+    void ShowMessageWindow(bool shown);
     void PollCondition();
 
     // Scene
@@ -141,6 +142,9 @@ private:
     // while a speaker is named.
     platform::SceneObject* m_nextMark = nullptr;
     platform::SceneObject* m_namePlate = nullptr;
+    // Optional: the whole message window, shown while there is a message in it and
+    // hidden once the script has ended.
+    platform::SceneObject* m_messageWindow = nullptr;
 
     // Engine state
     bool m_stop = true;

@@ -29,18 +29,25 @@ public:
     void SetScript(KovScript* script) { m_script = script; }
     // Captions for the first buttons, then opens one button per caption.
     void StartButton(const std::vector<std::string>& text);
-    // The handler of button `no` (0 for the first).
+    // The handler of button `no` (0 for the first). Ignored while the buttons are still
+    // appearing.
     void OnClick(int no);
 
     int SelectNo() const { return m_selectNo; }
+    bool IsOpening() const { return m_opening; }
 
 private:
+    void WatchOpening();
+
     std::vector<platform::TextLabel*> m_buttonText;
     std::vector<platform::Button*> m_button;
     KovScript* m_script = nullptr;
     platform::AnimationStateMachine* m_anim = nullptr;
     int m_selectNo = -1;
     bool m_animWait = false;
+    // From StartButton until the opening animation of layer 0 has played through.
+    bool m_opening = false;
+    bool m_openingSeen = false;
 };
 
 }  // namespace tundra

@@ -26,7 +26,10 @@ constexpr int kScenes = 7;
 constexpr int kRows = 3;
 constexpr int kTaps = 150;     // more than any scene needs
 constexpr int kTapEvery = 20;  // frames; a message takes two taps, one to complete it
-constexpr const char* kButtons = "/StoryViewer/StoryLayer/SelectButton/Buttons";
+// Where the buttons of a two-way choice (every scene's) stand, in the automation's
+// design coordinates (lower left origin): a tap there takes the choice once the buttons
+// are out, and elsewhere lands on the story layer and goes on with the text.
+const int kButtonAt[2][2] = {{270, 570}, {270, 470}};
 constexpr const char* kReview = "/MainScene/PurposeWindow/Button2Node";  // the yes/no window
 
 // Lines that only a branch the viewer never takes leads to: the ending's words for a
@@ -78,6 +81,7 @@ struct Seen {
     bool choice = false;   // the choice buttons are out
     bool end = false;      // the script has run to its end
     bool review = false;   // the store review prompt waits for an answer
+    bool window = false;   // the message window is up
 };
 
 // `tree` is the viewer, `window` the main scene's yes/no buttons, dumped together.
@@ -87,6 +91,7 @@ Seen Read(const json& tree, const json& window) {
     s.waiting = e2e::FindInTree(tree, "NextMark")->value("active", false);
     s.choice = e2e::FindInTree(tree, "Buttons")->value("active", false);
     s.end = e2e::FindInTree(tree, "End")->value("active", false);
+    s.window = e2e::FindInTree(tree, "MessageWindow")->value("active", false);
     for (int i = 0; i < kRows; ++i) {
         s.rows.push_back(e2e::FindInTree(tree, "Main" + std::to_string(i))->value("text", ""));
         s.ruby.push_back(WithoutSpaces(e2e::FindInTree(tree, "Ruby" + std::to_string(i))->value("text", "")));
@@ -104,9 +109,8 @@ Seen Read(const json& tree, const json& window) {
 json Steps(int button, const std::map<int, json>& extra = {}) {
     // The viewer's scene comes up over the main scene a frame or two after the start.
     json steps = json::array({{{"until", "/StoryViewer/StoryLayer"}, {"active", true}, {"max", 600}}});
-    const std::string target = std::string(kButtons) + "/Button" + std::to_string(button);
     for (int i = 0; i < kTaps; ++i) {
-        steps.push_back({{"tap", target}});
+        steps.push_back({{"tapAt", {kButtonAt[button][0], kButtonAt[button][1]}}});
         steps.push_back({{"wait", kTapEvery}});
         steps.push_back({{"dump", "/StoryViewer"}});
         steps.push_back({{"dump", kReview}});
@@ -152,6 +156,7 @@ struct Playthrough {
     int choice = -1;
     int review = -1;  // the first dump with the review prompt open
     int end = -1;
+    bool windowAtEnd = true;  // the message window was still up when the end panel came
 };
 
 class StoryScenes : public ::testing::TestWithParam<int> {
@@ -170,7 +175,10 @@ protected:
         };
         for (size_t i = 0; i < seen.size(); ++i) {
             const Seen& s = seen[i];
-            if (s.end && run.end < 0) run.end = int(i);
+            if (s.end && run.end < 0) {
+                run.end = int(i);
+                run.windowAtEnd = s.window;
+            }
             if (s.review && run.review < 0) run.review = int(i);
             if (s.choice) {
                 if (run.choice < 0) run.choice = int(i);
@@ -220,6 +228,7 @@ TEST_P(StoryScenes, PlaysToItsEndShowingEveryTextWholeInBothLanguagesAndBranches
         const Playthrough second = Explain(PlayAnswering(scene, key, 1), lang);
         EXPECT_GE(first.end, 0) << "scene " << scene << " " << key << ": the script reaches its end";
         EXPECT_GE(second.end, 0) << "scene " << scene << " " << key << ": the script reaches its end";
+        EXPECT_FALSE(first.windowAtEnd) << "scene " << scene << " " << key << ": the message window closes at the end";
         EXPECT_EQ(first.choice, second.choice) << "up to the choice both runs are the same";
         // The ending asks for a review once; no other scene does.
         EXPECT_EQ(first.review >= 0, scene == 5) << "scene " << scene;

@@ -26,7 +26,9 @@ using nlohmann::json;
 
 constexpr int kTaps = 100;       // more than any story scene needs
 constexpr int kTapEvery = 20;    // frames; a message takes two taps, one to complete it
-constexpr const char* kButtons = "/StoryViewer/StoryLayer/SelectButton/Buttons";
+// Where the buttons of a two-way choice stand, in the automation's design coordinates
+// (lower left origin).
+const int kButtonAt[2][2] = {{270, 570}, {270, 470}};
 
 // What one dump of the viewer shows.
 struct Seen {
@@ -60,9 +62,8 @@ Seen Read(const json& line) {
 // the dump of the given tap.
 json Steps(int button, const std::vector<std::pair<int, json>>& extra = {}) {
     json steps = json::array();
-    const std::string target = std::string(kButtons) + "/Button" + std::to_string(button);
     for (int i = 0; i < kTaps; ++i) {
-        steps.push_back({{"tap", target}});
+        steps.push_back({{"tapAt", {kButtonAt[button][0], kButtonAt[button][1]}}});
         steps.push_back({{"wait", kTapEvery}});
         steps.push_back({{"dump", "/StoryViewer"}});
         for (auto& [at, more] : extra)
@@ -149,7 +150,7 @@ TEST(StoryViewer, PlaysStoryOneToItsEndDownBothSidesOfItsFirstChoice) {
     EXPECT_GT(BrightIn(choiceShot, 170, 360, 370, 420), 6000);
 }
 
-// Story 9 of the test's own: music 0, then the progress branch, then the review prompt.
+// A story of the test's own in the place of story 7: music 0, then the progress branch, then the review prompt.
 class ViewerHost : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -161,15 +162,15 @@ protected:
                  KovScriptJump{8}, KovScriptFunction{20, {}}, KovScriptText{0, 3, 0, {}}})
             w.Append(c);
         const auto bytes = w.Bytes();
-        m_assets.PutData("adv9", std::string(bytes.begin(), bytes.end()));
-        m_assets.PutData("text9", json::array({json::array({"ID", "JA", "EN"}),
+        m_assets.PutData("adv7", std::string(bytes.begin(), bytes.end()));
+        m_assets.PutData("text7", json::array({json::array({"ID", "JA", "EN"}),
                                                json::array({"ST_TEXT0001", "Not yet.", "Not yet."}),
                                                json::array({"ST_TEXT0002", "Every card.", "Every card."}),
                                                json::array({"ST_TEXT0003", "Thank you.", "Thank you."})})
                                       .dump());
     }
 
-    // Plays story 9 in the data folder, answering the review prompt with `button`; the
+    // Plays the story in the data folder, answering the review prompt with `button`; the
     // dumps: the first message, the open prompt, the message after it.
     std::vector<json> Play(const std::string& dataDir, int button) {
         const std::string next = "/StoryViewer/StoryLayer/MessageWindow/NextMark";
@@ -179,13 +180,13 @@ protected:
             {{"until", next}, {"active", true}, {"max", 300}}, {{"dump", "/StoryViewer/StoryLayer/MessageWindow"}},
             {{"tap", tapArea}},
             {{"until", buttons}, {"active", true}, {"max", 300}}, {{"wait", 40}}, {{"dump", "/MainScene/PurposeWindow"}},
-            {{"tap", tapArea}}, {{"wait", 30}}, {{"dump", "/MainScene/PurposeWindow"}},  // taps do not answer it
+            {{"tap", tapArea}, {"blocked", true}}, {{"wait", 30}}, {{"dump", "/MainScene/PurposeWindow"}},  // taps do not answer it
             {{"tap", buttons + "/Button2_" + std::to_string(button)}},
             {{"until", next}, {"active", true}, {"max", 300}}, {{"dump", "/StoryViewer/StoryLayer/MessageWindow"}},
             {{"tap", tapArea}}, {{"until", "/StoryViewer/End"}, {"active", true}, {"max", 300}}});
         auto r = e2e::RunHeadlessIn(dataDir, steps.dump(), [&] {
             std::vector<std::string> args = m_assets.Args();
-            args.insert(args.end(), {"--story", "9", "--lang", "EN"});
+            args.insert(args.end(), {"--story", "7", "--lang", "EN"});
             return args;
         }());
         EXPECT_EQ(r.exitCode, 0) << r.err;

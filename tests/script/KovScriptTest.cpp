@@ -306,6 +306,31 @@ TEST_F(KovScriptTest, ATapOnTheStoryLayerReachesTheEngine) {
     EXPECT_EQ(MarkValues(), std::vector<int32_t>{1});
 }
 
+// Stories clear the window with an empty message before they fade back to the rooms.
+TEST_F(KovScriptTest, TheMessageWindowShowsOnlyWhileThereIsAMessage) {
+    std::vector<bool> shownAtCall;
+    script->SetFunction(
+        [&](const KovScriptSetData&, void*) {
+            shownAtCall.push_back(Shown("MessageWindow"));
+            return int32_t(ADV_FUNCTION_RETURN_CONTINUE);
+        },
+        60, script);
+    const KovScriptFunction look{60, {}};
+    Ask({look, KovScriptText{0, 1, 0, {}}, look, KovScriptText{0, 0, 0, {}}, look, KovScriptText{0, 1, 0, {}}});
+    EXPECT_FALSE(Shown("MessageWindow")) << "no window while a script loads";
+    for (int i = 0; i < 30 && !script->IsScriptLoad(); ++i) Frame();
+    script->StartScript();
+    for (int i = 0; i < 3; ++i) {
+        Frames(30);
+        script->TouchFunc();
+    }
+    Frames(3);
+    ASSERT_TRUE(script->IsStop());
+    EXPECT_EQ(shownAtCall, (std::vector<bool>{false, true, false}))
+        << "up with a message, down again when a story clears it with an empty one";
+    EXPECT_FALSE(Shown("MessageWindow")) << "a script that ends on a message closes the window";
+}
+
 TEST_F(KovScriptTest, AnEmptyMessageDoesNotWait) {
     Play({KovScriptText{1, 0, 0, {}}, Mark(1)});
     Frame();
@@ -370,6 +395,33 @@ TEST_F(KovScriptTest, ASecondPressWhileClosingReplacesTheChoice) {
     EXPECT_EQ(sounds, (std::vector<std::pair<int32_t, int32_t>>{{BUTTON_SELECT_SE, 1}, {TEXT_SKIP_SE, 0}}));
 }
 
+// A quick second tap after the message before the choices must not take a choice the
+// player has not seen yet.
+TEST_F(KovScriptTest, ChoiceButtonsTakeNoTapUntilTheyHaveAppeared) {
+    Play({KovScriptText{0, 1, 0, {{2, 100}, {3, 200}}}, Label(100), Mark(1), KovScriptMove{300}, Label(200), Mark(2),
+          Label(300)},
+         {{1, "Which way?"}, {2, "Left"}, {3, "Right"}});
+    auto* buttons = layer->FindChild("SelectButton")->GetComponent<KovScriptSelectButton>();
+    auto* anim = layer->FindChild("SelectButton")->GetComponent<platform::AnimationStateMachine>();
+    Frame();  // the choices start to appear
+    int opened = 0;
+    for (int i = 0; i < 60 && !opened; ++i) {
+        TapWorld(layer->FindChild("SelectButton/Buttons/Button0")->WorldPosition());
+        EXPECT_EQ(buttons->SelectNo(), -1) << "tap " << i << " came while the buttons were appearing";
+        if (!buttons->IsOpening()) opened = frame;
+    }
+    ASSERT_GT(opened, 0);
+    EXPECT_GE(anim->NormalizedTime(0), 1.f) << "the opening animation has played through";
+    EXPECT_EQ(anim->CurrentStateName(0), "SelectOpen2");
+    Frames(40);
+    EXPECT_TRUE(sounds.empty()) << "no choice was taken while they appeared";
+    EXPECT_TRUE(marks.empty());
+
+    buttons->OnClick(1);
+    Frames(40);
+    EXPECT_EQ(MarkValues(), std::vector<int32_t>{2}) << "once shown, a button is taken at once";
+}
+
 TEST_F(KovScriptTest, StartButtonLabelsAsManyButtonsAsItHasTexts) {
     auto* buttons = layer->FindChild("SelectButton")->GetComponent<KovScriptSelectButton>();
     auto* anim = layer->FindChild("SelectButton")->GetComponent<platform::AnimationStateMachine>();
@@ -427,15 +479,17 @@ TEST_F(KovScriptTest, LoadCharaOrderDecidesTheDrawingOrder) {
         std::vector<std::string> children;  // of the character layer, back to front
     };
     PutTemplate(5);
-    PutTemplate(3);
+    PutTemplate(4);
     const std::vector<Case> cases = {
-        {"the later load is drawn in front", {5, 3}, {"Chara2", "Chara1", "Chara5", "Chara3"}},
-        {"a second load brings a character to the front", {5, 3, 5}, {"Chara2", "Chara1", "Chara3", "Chara5"}},
-        {"loading a host character only brings it to the front", {5, 1}, {"Chara2", "Chara5", "Chara1"}},
+        {"the later load is drawn in front", {5, 4}, {"Prop", "Chara2", "Chara1", "Chara5", "Chara4"}},
+        {"a second load brings a character to the front", {5, 4, 5}, {"Prop", "Chara2", "Chara1", "Chara4", "Chara5"}},
+        {"loading a host character only brings it to the front", {5, 1}, {"Prop", "Chara2", "Chara5", "Chara1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // As the game scene does: its characters from the last to the first.
+        // As the game scene does: its characters from the last to the first (the stage
+        // prop is its third).
+        script->SetCharaData(3, layer->FindChild("CharaLayer/Prop"));
         script->SetCharaData(2, Chara(2)->Object());
         script->SetCharaData(1, Chara(1)->Object());
         Commands commands;
@@ -454,7 +508,7 @@ TEST_F(KovScriptTest, LoadCharaOrderDecidesTheDrawingOrder) {
         // Loaded characters are released at the end; the host's stay.
         std::vector<std::string> left;
         for (auto& child : layer->FindChild("CharaLayer")->Children()) left.push_back(child->Name());
-        EXPECT_EQ(left.size(), 2u) << ::testing::PrintToString(left);
+        EXPECT_EQ(left.size(), 3u) << ::testing::PrintToString(left);
     }
 }
 

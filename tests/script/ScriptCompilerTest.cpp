@@ -102,6 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {15, 1, 1, 3, 15, 2, 2, 3, 2, 15, 5, 2, 3, 2, 15, 19, 3, 3, 0, 500}},
         SourceCase{"Branches", "label ja\nif japanese jump ja\nif progress jump ja",
                    {4, 1, 15, 17, 1, 1, 15, 18, 1, 1}},
+        SourceCase{"GameSceneFunctions",
+                   "mask start\nwait mask\nmask off\nscene anim 2\nscene anim 2 5\nwait scene anim 2\n"
+                   "opening anim 1\nview 27",
+                   {15, 21, 0, 15, 22, 0, 15, 23, 0, 15, 24, 1, 2, 15, 24, 2, 2, 5, 15, 25, 1, 2, 15, 26, 1, 1,
+                    15, 27, 1, 27}},
         SourceCase{"RawCalls", "chara host ann 3\nlabel l 8\ncall 24 0\ncall 26 l ann -1\ncall 6",
                    {4, 8, 15, 24, 1, 0, 15, 26, 3, 8, 3, -1, 15, 6, 0}}),
     [](const testing::TestParamInfo<SourceCase>& info) { return std::string(info.param.name); });

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/anim/AnimationStateMachine.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/assets/AssetRoot.h"
@@ -131,6 +132,8 @@ protected:
         layer = root->FindChild("StoryLayer");
         script = layer->GetComponent<tundra::KovScript>();
         ASSERT_NE(script, nullptr);
+        // Hosts open the layer's stage, and with it its tap area, before a story plays.
+        if (auto* anim = layer->GetComponent<platform::AnimationStateMachine>()) anim->SetBool("Start", true);
         script->SetFunction(
             [this](const tundra::KovScriptSetData& d, void*) {
                 marks.push_back({frame, d.Arg(0)});

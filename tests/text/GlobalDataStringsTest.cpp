@@ -2,6 +2,7 @@
 
 #include "TextTestSupport.h"
 #include "foundation/GlobalData.h"
+#include "platform/core/Log.h"
 
 using tundra::GlobalData;
 
@@ -68,6 +69,27 @@ TEST_F(GlobalDataStringsTest, LooksUpTheLanguageInForce) {
     EXPECT_EQ(GlobalData::GetStringData("ST_NO"), "No");
     EXPECT_EQ(GlobalData::GetHelpStringData(12), "help 12");
     EXPECT_FALSE(GlobalData::IsLangChange());
+}
+
+TEST_F(GlobalDataStringsTest, AMissingIdIsLoggedOnceAndKnownOnesNever) {
+    text_testing::TempAssets assets({{"string", kMain}});
+    Load();
+    platform::Log::StartCapture();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(GlobalData::GetStringData("ST_NOT_IN_TABLE"), "");
+        EXPECT_EQ(GlobalData::GetStringData("ST_ALSO_NOT_IN_TABLE"), "");
+        EXPECT_EQ(GlobalData::GetStringData("ST_YES"), "Yes");
+    }
+    const std::string log = platform::Log::StopCapture();
+    auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("\"ST_NOT_IN_TABLE\""), 1u) << log;
+    EXPECT_EQ(count("\"ST_ALSO_NOT_IN_TABLE\""), 1u) << log;
+    EXPECT_EQ(count("ST_YES"), 0u) << log;
+    EXPECT_NE(log.find("TEXT"), std::string::npos) << log;
 }
 
 TEST_F(GlobalDataStringsTest, FirstBuildUsesTheDeviceLanguage) {

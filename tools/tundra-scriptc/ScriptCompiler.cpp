@@ -6,11 +6,11 @@
 #include <set>
 #include <utility>
 
+#include "script/KovScriptFunctionIds.h"
 #include "script/KovScriptRecords.h"
 #include "script/KovScriptStrings.h"
 #include "script/KovScriptWriter.h"
 #include "tundra-scriptc/StoryFaces.h"
-#include "tundra-scriptc/StoryFunctions.h"
 #include "tundra-scriptc/StoryTexts.h"
 
 namespace tundra {

@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "script/KovScriptFunctionIds.h"
 #include "script/KovScriptReader.h"
 #include "tundra-scriptc/StoryFaces.h"
-#include "tundra-scriptc/StoryFunctions.h"
 #include "tundra-scriptc/StoryTexts.h"
 
 namespace tundra {

@@ -10,7 +10,8 @@ namespace {
 // Visits a component's schema and keeps the one handler asked for.
 class HandlerFinder final : public Schema {
 public:
-    HandlerFinder(Component* owner, std::string_view name) : Schema(owner), m_name(name) {}
+    HandlerFinder(Component* owner, std::string_view name, std::optional<HandlerArg::Kind> kind)
+        : Schema(owner), m_name(name), m_kind(kind) {}
     BoundHandler found;
 
     void Int(const char*, int&) override {}
@@ -28,28 +29,39 @@ protected:
     void RefField(const char*, RefSetter) override {}
     void RefListField(const char*, RefListSetter) override {}
     void HandlerField(const char* name, BoundHandler handler) override {
-        if (!found && m_name == name) found = std::move(handler);
+        if (m_name != name) return;
+        const bool takesKind = m_kind && handler.expects == *m_kind;
+        if (!found || (takesKind && !m_foundTakesKind)) {
+            found = std::move(handler);
+            m_foundTakesKind = takesKind;
+        }
     }
 
 private:
     std::string_view m_name;
+    std::optional<HandlerArg::Kind> m_kind;
+    bool m_foundTakesKind = false;
 };
 
 }  // namespace
 
-BoundHandler FindHandler(Component& component, std::string_view handlerName) {
-    HandlerFinder finder(&component, handlerName);
+BoundHandler FindHandler(Component& component, std::string_view handlerName, std::optional<HandlerArg::Kind> kind) {
+    HandlerFinder finder(&component, handlerName, kind);
     component.Describe(finder);
     return std::move(finder.found);
 }
 
-BoundHandler FindHandler(const SceneObject& object, std::string_view handlerName,
-                         std::string_view componentType) {
+BoundHandler FindHandler(const SceneObject& object, std::string_view handlerName, std::string_view componentType,
+                         std::optional<HandlerArg::Kind> kind) {
+    BoundHandler first;
     for (auto& c : object.Components()) {
         if (!componentType.empty() && c->TypeName() != componentType) continue;
-        if (BoundHandler h = FindHandler(*c, handlerName)) return h;
+        BoundHandler h = FindHandler(*c, handlerName, kind);
+        if (!h) continue;
+        if (!kind || h.expects == *kind) return h;
+        if (!first) first = std::move(h);
     }
-    return {};
+    return first;
 }
 
 }  // namespace platform

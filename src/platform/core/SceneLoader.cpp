@@ -11,7 +11,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/HandlerLookup.h"
-#include "platform/core/SceneManager.h"
+#include "platform/core/ScenePath.h"
 #include "platform/core/Schema.h"
 
 namespace platform {
@@ -37,6 +37,7 @@ struct PendingRefList {
 };
 struct PendingBinding {
     std::string file, objectPath;
+    std::string written;  // the binding as the file wrote it, for errors
     SceneObject* from;
     Binding* binding;
 };
@@ -141,18 +142,13 @@ public:
         Expect(v->is_array(), name, *v);
         f.clear();
         f.reserve(v->size());
+        std::vector<std::string> written;
         for (auto& b : *v) {
-            Binding binding;
-            if (!b.is_object() || !b.contains("target") || !b.contains("handler") || !b["target"].is_string() ||
-                !b["handler"].is_string())
-                Bad(name, "a binding needs \"target\" and \"handler\" strings");
-            binding.target = b["target"].get<std::string>();
-            binding.handler = b["handler"].get<std::string>();
-            if (b.contains("component")) binding.component = b["component"].get<std::string>();
-            if (b.contains("arg") && !ParseArg(b["arg"], binding.arg)) Bad(name, "a binding's \"arg\" must be an int, bool or string");
-            f.push_back(std::move(binding));
+            f.push_back(ReadBinding(name, b));
+            written.push_back(b.is_string() ? "\"" + b.get<std::string>() + "\"" : "to \"" + f.back().target + "\"");
         }
-        for (auto& binding : f) m_ctx.bindings.push_back({m_file, m_object->Path(), m_object, &binding});
+        for (size_t i = 0; i < f.size(); ++i)
+            m_ctx.bindings.push_back({m_file, m_object->Path(), written[i], m_object, &f[i]});
     }
 
     void Finish() {
@@ -189,6 +185,28 @@ private:
     [[noreturn]] void Bad(const char* name, const std::string& what) {
         Fail(m_file, m_object->Path(), Owner()->TypeName() + "." + name + ": " + what);
     }
+    Binding ReadBinding(const char* name, const json& b) {
+        static const std::set<std::string> keys = {"target", "component", "handler", "arg"};
+        Binding binding;
+        if (b.is_string()) {
+            std::string error;
+            if (!ParseBinding(b.get<std::string>(), binding, error)) Bad(name, error);
+            return binding;
+        }
+        if (!b.is_object() || !b.contains("target") || !b.contains("handler") || !b["target"].is_string() ||
+            !b["handler"].is_string())
+            Bad(name, "a binding is a string \"^Handler(arg)\" or an object with \"target\" and \"handler\" strings");
+        for (auto& [key, _] : b.items())
+            if (!keys.count(key)) Bad(name, "unknown binding key \"" + key + "\"");
+        binding.target = b["target"].get<std::string>();
+        binding.handler = b["handler"].get<std::string>();
+        if (b.contains("component")) {
+            if (!b["component"].is_string()) Bad(name, "a binding's \"component\" is a type name");
+            binding.component = b["component"].get<std::string>();
+        }
+        if (b.contains("arg") && !ParseArg(b["arg"], binding.arg)) Bad(name, "a binding's \"arg\" must be an int, bool or string");
+        return binding;
+    }
     std::string RefPath(const char* name, const json& v) {
         if (v.is_string()) return v.get<std::string>();
         if (v.is_object() && v.contains("ref") && v["ref"].is_string()) return v["ref"].get<std::string>();
@@ -210,21 +228,92 @@ private:
     std::set<std::string> m_seen;
 };
 
+void BuildObject(const json& o, const std::string& file, SceneObject* parent, LoadContext& ctx,
+                 std::vector<SceneObject*>* roots);
 void BuildObjects(const json& list, const std::string& file, SceneObject* parent, LoadContext& ctx,
                   std::vector<SceneObject*>* roots);
 
-void IncludeFile(const std::string& sceneFile, const std::string& fromFile, SceneObject* parent,
-                 LoadContext& ctx, std::vector<SceneObject*>* roots) {
+// Keys an include entry may carry besides "include": they override the included file's
+// single root object, so one shared piece serves many places.
+const std::set<std::string>& IncludeOverrideKeys() {
+    static const std::set<std::string> keys = {"name", "pos", "size", "scale", "rot", "alpha", "active", "set"};
+    return keys;
+}
+
+bool HasOverrides(const json& entry) {
+    for (auto& [key, _] : entry.items())
+        if (IncludeOverrideKeys().count(key)) return true;
+    return false;
+}
+
+// "set": {"Button": {"m_onClick": [...]}, ...}
+void CheckSet(const json& entry, const std::string& file, const std::string& where) {
+    if (!entry.contains("set")) return;
+    const json& set = entry["set"];
+    if (!set.is_object()) Fail(file, where, "\"set\" maps component types to their fields");
+    for (auto& [type, fields] : set.items()) {
+        if (!fields.is_object()) Fail(file, where, "set." + type + ": a component's fields are a JSON object");
+        if (fields.contains("type")) Fail(file, where, "set." + type + ": \"type\" cannot be set");
+    }
+}
+
+json* FindComponentBlock(json& object, const std::string& type) {
+    if (!object.contains("components") || !object["components"].is_array()) return nullptr;
+    for (auto& block : object["components"])
+        if (block.is_object() && block.value("type", "") == type) return &block;
+    return nullptr;
+}
+
+// Puts an include entry's overrides onto the included root entry. When that root is itself
+// an include, the overrides join its own and are applied one file further down.
+void ApplyOverrides(json& root, const json& entry, const std::string& file, const std::string& where,
+                    const std::string& included) {
+    for (auto& [key, value] : entry.items())
+        if (key != "include" && key != "set") root[key] = value;
+    if (!entry.contains("set")) return;
+    for (auto& [type, fields] : entry["set"].items()) {
+        json* target = nullptr;
+        if (root.contains("include")) {
+            target = &root["set"][type];
+            if (!target->is_object()) *target = json::object();
+        } else {
+            target = FindComponentBlock(root, type);
+        }
+        if (!target)
+            Fail(file, where, "include \"" + included + "\": set." + type + ": its root object has no " + type +
+                                  " component");
+        for (auto& [field, value] : fields.items()) (*target)[field] = value;
+    }
+}
+
+void IncludeFile(const json& entry, const std::string& fromFile, SceneObject* parent, LoadContext& ctx,
+                 std::vector<SceneObject*>* roots) {
+    const std::string sceneFile = entry["include"].get<std::string>();
     for (auto& f : ctx.includeStack)
         if (f == sceneFile) Fail(fromFile, parent->Path(), "include cycle through \"" + sceneFile + "\"");
     bool ok = false;
-    const std::string path = AssetRoot::File("scenes/" + sceneFile + ".json");
-    const std::string text = ReadText(path, ok);
+    const std::string text = ReadText(AssetRoot::File("scenes/" + sceneFile + ".json"), ok);
     if (!ok) Fail(fromFile, parent->Path(), "included scene file \"" + sceneFile + "\" not found");
+    // Errors inside an included file name the chain of files that led there.
+    const std::string file = fromFile + " > " + sceneFile;
     json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) Fail(sceneFile, parent->Path(), "not valid JSON");
+    if (doc.is_discarded() || !doc.is_object()) Fail(file, parent->Path(), "not valid JSON");
+    for (auto& [key, _] : doc.items())
+        if (key != "objects") Fail(file, parent->Path(), "unknown top-level key \"" + key + "\"");
+    const json objects = doc.value("objects", json::array());
     ctx.includeStack.push_back(sceneFile);
-    BuildObjects(doc.value("objects", json::array()), sceneFile, parent, ctx, roots);
+    if (!HasOverrides(entry)) {
+        BuildObjects(objects, file, parent, ctx, roots);
+    } else {
+        if (!objects.is_array() || objects.size() != 1 || !objects[0].is_object())
+            Fail(fromFile, parent->Path(), "include \"" + sceneFile + "\" carries overrides, so its file needs exactly one root object");
+        json root = objects[0];
+        const json& named = entry.contains("name") ? entry["name"] : root.contains("name") ? root["name"] : json(sceneFile);
+        const std::string where = parent->Path() + "/" + (named.is_string() ? named.get<std::string>() : sceneFile);
+        if (root.contains("include")) CheckSet(root, file, where);
+        ApplyOverrides(root, entry, fromFile, where, sceneFile);
+        BuildObject(root, file, parent, ctx, roots);
+    }
     ctx.includeStack.pop_back();
 }
 
@@ -233,34 +322,22 @@ void ApplyTransform(const json& o, const std::string& file, SceneObject& obj) {
     auto vec = [&](const char* key, Vec2& out) {
         if (o.contains(key) && !ParseVec2(o[key], out)) Fail(file, obj.Path(), std::string("bad \"") + key + "\"");
     };
+    auto number = [&](const char* key) {
+        if (!o[key].is_number()) Fail(file, obj.Path(), std::string("bad \"") + key + "\"");
+        return o[key].get<float>();
+    };
     vec("pos", t.position);
     vec("size", t.size);
     vec("scale", t.scale);
-    if (o.contains("rot")) t.rotation = o["rot"].get<float>();
-    if (o.contains("alpha")) obj.SetAlpha(o["alpha"].get<float>());
+    if (o.contains("rot")) t.rotation = number("rot");
+    if (o.contains("alpha")) obj.SetAlpha(number("alpha"));
+    if (o.contains("active") && !o["active"].is_boolean()) Fail(file, obj.Path(), "bad \"active\"");
 }
 
-void BuildObject(const json& o, const std::string& file, SceneObject* parent, LoadContext& ctx,
-                 std::vector<SceneObject*>* roots) {
-    static const std::set<std::string> known = {"name", "active", "pos", "size", "scale", "rot", "alpha",
-                                                "components", "children", "include"};
-    if (!o.is_object()) Fail(file, parent->Path(), "an object entry must be a JSON object");
-    if (o.contains("include")) {
-        if (!o["include"].is_string()) Fail(file, parent->Path(), "\"include\" names a scene file");
-        IncludeFile(o["include"].get<std::string>(), file, parent, ctx, roots);
-        return;
-    }
-    if (!o.contains("name") || !o["name"].is_string()) Fail(file, parent->Path(), "an object needs a \"name\"");
-    SceneObject* obj = parent->CreateChild(o["name"].get<std::string>());
-    if (roots) roots->push_back(obj);
-    for (auto& [key, _] : o.items())
-        if (!known.count(key)) Fail(file, obj->Path(), "unknown key \"" + key + "\"");
-    try {
-        ApplyTransform(o, file, *obj);
-    } catch (const json::exception& e) {
-        Fail(file, obj->Path(), e.what());
-    }
-    for (auto& block : o.value("components", json::array())) {
+void BuildComponents(const json& o, const std::string& file, SceneObject* obj, LoadContext& ctx) {
+    const json components = o.value("components", json::array());
+    if (!components.is_array()) Fail(file, obj->Path(), "\"components\" is a list");
+    for (auto& block : components) {
         if (!block.is_object() || !block.contains("type") || !block["type"].is_string())
             Fail(file, obj->Path(), "a component needs a \"type\"");
         const std::string type = block["type"].get<std::string>();
@@ -272,6 +349,30 @@ void BuildObject(const json& o, const std::string& file, SceneObject* parent, Lo
         loader.Finish();
         ctx.created.push_back(raw);
     }
+}
+
+void BuildObject(const json& o, const std::string& file, SceneObject* parent, LoadContext& ctx,
+                 std::vector<SceneObject*>* roots) {
+    static const std::set<std::string> known = {"name", "active", "pos", "size", "scale", "rot", "alpha",
+                                                "components", "children", "include"};
+    if (!o.is_object()) Fail(file, parent->Path(), "an object entry must be a JSON object");
+    if (o.contains("include")) {
+        if (!o["include"].is_string()) Fail(file, parent->Path(), "\"include\" names a scene file");
+        const std::string included = o["include"].get<std::string>();
+        for (auto& [key, _] : o.items())
+            if (key != "include" && !IncludeOverrideKeys().count(key))
+                Fail(file, parent->Path(), "include \"" + included + "\": unknown key \"" + key + "\"");
+        CheckSet(o, file, parent->Path());
+        IncludeFile(o, file, parent, ctx, roots);
+        return;
+    }
+    if (!o.contains("name") || !o["name"].is_string()) Fail(file, parent->Path(), "an object needs a \"name\"");
+    SceneObject* obj = parent->CreateChild(o["name"].get<std::string>());
+    if (roots) roots->push_back(obj);
+    for (auto& [key, _] : o.items())
+        if (!known.count(key)) Fail(file, obj->Path(), "unknown key \"" + key + "\"");
+    ApplyTransform(o, file, *obj);
+    BuildComponents(o, file, obj, ctx);
     BuildObjects(o.value("children", json::array()), file, obj, ctx, nullptr);
     if (o.contains("active")) obj->SetActive(o["active"].get<bool>());
 }
@@ -282,37 +383,45 @@ void BuildObjects(const json& list, const std::string& file, SceneObject* parent
     for (auto& o : list) BuildObject(o, file, parent, ctx, roots);
 }
 
-SceneObject* Resolve(const std::string& path, SceneObject* from, const LoadContext& ctx) {
-    if (path.empty()) return nullptr;
-    if (path[0] != '/') return from->FindChild(path);
-    if (SceneObject* o = ctx.top->FindChild(path)) return o;
-    return SceneManager::Instance().ResolvePath(path);
+SceneObject* ResolveBindingTarget(const PendingBinding& b, const LoadContext& ctx) {
+    const Binding& binding = *b.binding;
+    if (binding.target == Binding::kNearestWithHandler) {
+        SceneObject* target = NearestWithHandler(b.from, binding.handler, binding.component);
+        if (!target)
+            Fail(b.file, b.objectPath, "binding " + b.written + ": no handler \"" + binding.handler +
+                                           "\" on this object or a parent");
+        return target;
+    }
+    std::string why;
+    SceneObject* target = ResolveScenePath(binding.target, b.from, ctx.top, &why);
+    if (!target) Fail(b.file, b.objectPath, "binding " + b.written + ": " + why);
+    return target;
 }
 
 void ResolveAll(LoadContext& ctx) {
+    std::string why;
     for (auto& r : ctx.refs) {
-        SceneObject* target = Resolve(r.path, r.from, ctx);
-        if (!target) Fail(r.file, r.objectPath, r.field + ": no object at \"" + r.path + "\"");
+        SceneObject* target = ResolveScenePath(r.path, r.from, ctx.top, &why);
+        if (!target) Fail(r.file, r.objectPath, r.field + ": " + why);
         if (!r.set(target)) Fail(r.file, r.objectPath, r.field + ": \"" + r.path + "\" lacks the component this field needs");
     }
     for (auto& r : ctx.refLists) {
         std::vector<SceneObject*> targets;
         for (auto& p : r.paths) {
-            SceneObject* target = Resolve(p, r.from, ctx);
-            if (!target) Fail(r.file, r.objectPath, r.field + ": no object at \"" + p + "\"");
+            SceneObject* target = ResolveScenePath(p, r.from, ctx.top, &why);
+            if (!target) Fail(r.file, r.objectPath, r.field + ": " + why);
             targets.push_back(target);
         }
         if (!r.set(std::move(targets))) Fail(r.file, r.objectPath, r.field + ": an object lacks the component this field needs");
     }
     for (auto& b : ctx.bindings) {
         Binding& binding = *b.binding;
-        SceneObject* target = Resolve(binding.target, b.from, ctx);
-        if (!target) Fail(b.file, b.objectPath, "binding: no object at \"" + binding.target + "\"");
-        binding.resolved = FindHandler(*target, binding.handler, binding.component);
+        SceneObject* target = ResolveBindingTarget(b, ctx);
+        binding.resolved = FindHandler(*target, binding.handler, binding.component, binding.arg.kind);
         if (!binding.resolved)
-            Fail(b.file, b.objectPath, "binding: no handler \"" + binding.handler + "\" on \"" + binding.target + "\"");
+            Fail(b.file, b.objectPath, "binding " + b.written + ": no handler \"" + binding.handler + "\" on \"" + target->Path() + "\"");
         if (binding.resolved.expects != binding.arg.kind)
-            Fail(b.file, b.objectPath, "binding: handler \"" + binding.handler + "\" takes another kind of argument");
+            Fail(b.file, b.objectPath, "binding " + b.written + ": handler \"" + binding.handler + "\" takes another kind of argument");
     }
 }
 

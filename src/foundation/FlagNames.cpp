@@ -1,0 +1,144 @@
+#include "foundation/FlagNames.h"
+
+#include <array>
+
+namespace tundra {
+namespace {
+
+struct FlagRow {
+    GlobalData::FLAG_ID id;
+    std::string_view name;
+};
+
+#define ROW(member) FlagRow{GlobalData::member, #member}
+// In value order, so a row's index is its flag's bit in save.bin.
+constexpr std::array kFlags = {
+    ROW(FLAG_ID_BG067_CLEAR),
+    ROW(FLAG_ID_BG009_OPEN_RIGHT_DOWN),
+    ROW(FLAG_ID_BG009_ITEM_RIGHT_DOWN),
+    ROW(FLAG_ID_BG061_CLEAR),
+    ROW(FLAG_ID_BG009_OPEN_LEFT_UP),
+    ROW(FLAG_ID_BG009_ITEM_LEFT_UP),
+    ROW(FLAG_ID_BG010_SET_ITEM),
+    ROW(FLAG_ID_BG062_CLEAR),
+    ROW(FLAG_ID_BG009_OPEN_RIGHT_UP),
+    ROW(FLAG_ID_BG009_ITEM_RIGHT_UP),
+    ROW(FLAG_ID_SET_BRUSH),
+    ROW(FLAG_ID_BG004_SET_ITEM),
+    ROW(FLAG_ID_BG065_CLEAR),
+    ROW(FLAG_ID_BG009_OPEN_RIGHT_CENTER),
+    ROW(FLAG_ID_BG009_ITEM_RIGHT_CENTER),
+    ROW(FLAG_ID_BG013_SET_ITEM),
+    ROW(FLAG_ID_BG011_CLEAR),
+    ROW(FLAG_ID_BG073_CLEAR),
+    ROW(FLAG_ID_BG031_OPEN_LEFT),
+    ROW(FLAG_ID_BG031_ITEM_LEFT),
+    ROW(FLAG_ID_BG074_CLEAR),
+    ROW(FLAG_ID_BG031_OPEN_RIGHT),
+    ROW(FLAG_ID_BG031_ITEM_RIGHT),
+    ROW(FLAG_ID_BG029_SET_ITEM),
+    ROW(FLAG_ID_BG028_CLEAR_LEFT),
+    ROW(FLAG_ID_BG030_SET_ITEM),
+    ROW(FLAG_ID_BG028_CLEAR_RIGHT),
+    ROW(FLAG_ID_BG064_CLEAR),
+    ROW(FLAG_ID_BG009_OPEN_CENTER_CENTER),
+    ROW(FLAG_ID_BG009_ITEM_CENTER_CENTER),
+    ROW(FLAG_ID_BG068_CLEAR),
+    ROW(FLAG_ID_BG012_OPEN_RIGHT),
+    ROW(FLAG_ID_BG012_ITEM_RIGHT),
+    ROW(FLAG_ID_BG027_SET_ITEM),
+    ROW(FLAG_ID_BG026_CLEAR),
+    ROW(FLAG_ID_BG075_CLEAR),
+    ROW(FLAG_ID_BG033_CLEAR),
+    ROW(FLAG_ID_BG033_ITEM),
+    ROW(FLAG_ID_BG076_CLEAR),
+    ROW(FLAG_ID_BG043_CLEAR),
+    ROW(FLAG_ID_BG043_SET_ITEM),
+    ROW(FLAG_ID_BG063_CLEAR),
+    ROW(FLAG_ID_BG009_OPEN_LEFT_CENTER),
+    ROW(FLAG_ID_BG009_ITEM_LEFT_CENTER),
+    ROW(FLAG_ID_BG069_CLEAR),
+    ROW(FLAG_ID_BG012_OPEN_CENTER),
+    ROW(FLAG_ID_BG012_ITEM_CENTER),
+    ROW(FLAG_ID_BG008_SET_ITEM),
+    ROW(FLAG_ID_BG006_CLEAR),
+    ROW(FLAG_ID_BG070_CLEAR),
+    ROW(FLAG_ID_BG012_OPEN_LEFT),
+    ROW(FLAG_ID_BG012_ITEM_LEFT),
+    ROW(FLAG_ID_SET_DAISHA1),
+    ROW(FLAG_ID_SET_DAISHA2),
+    ROW(FLAG_ID_BG006_SET_ITEM),
+    ROW(FLAG_ID_BG066_CLEAR),
+    ROW(FLAG_ID_BG009_OPEN_LEFT_DOWN),
+    ROW(FLAG_ID_BG009_ITEM_LEFT_DOWN),
+    ROW(FLAG_ID_BG072_CLEAR),
+    ROW(FLAG_ID_BG016_OPEN_RIGHT),
+    ROW(FLAG_ID_BG016_ITEM_RIGHT),
+    ROW(FLAG_ID_BG053_SET_ITEM),
+    ROW(FLAG_ID_BG071_CLEAR),
+    ROW(FLAG_ID_BG016_OPEN_LEFT),
+    ROW(FLAG_ID_BG016_ITEM_LEFT),
+    ROW(FLAG_ID_BG005_SET_ITEM),
+    ROW(FLAG_ID_CLEAR),
+    ROW(FLAG_ID_BG077_CLEAR),
+    ROW(FLAG_ID_BG009_OPEN_LEFT_UP2),
+    ROW(FLAG_ID_BG009_ITEM_LEFT_UP2),
+    ROW(FLAG_ID_BG078_CLEAR),
+    ROW(FLAG_ID_BG009_OPEN_LEFT_DOWN2),
+    ROW(FLAG_ID_BG009_ITEM_LEFT_DOWN2),
+    ROW(FLAG_ID_BG079_CLEAR),
+    ROW(FLAG_ID_BG009_OPEN_RIGHT_DOWN2),
+    ROW(FLAG_ID_BG009_ITEM_RIGHT_DOWN2),
+    ROW(FLAG_ID_BG080_CLEAR),
+    ROW(FLAG_ID_BG012_OPEN_LEFT2),
+    ROW(FLAG_ID_BG012_ITEM_LEFT2),
+    ROW(FLAG_ID_BG081_CLEAR),
+    ROW(FLAG_ID_BG012_OPEN_CENTER2),
+    ROW(FLAG_ID_BG012_ITEM_CENTER2),
+    ROW(FLAG_ID_BG082_CLEAR),
+    ROW(FLAG_ID_BG012_OPEN_RIGHT2),
+    ROW(FLAG_ID_BG012_ITEM_RIGHT2),
+    ROW(FLAG_ID_BG083_CLEAR),
+    ROW(FLAG_ID_BG031_OPEN_LEFT2),
+    ROW(FLAG_ID_BG031_ITEM_LEFT2),
+    ROW(FLAG_ID_BG086_CLEAR),
+    ROW(FLAG_ID_BG028_CLEAR_CARD),
+    ROW(FLAG_ID_BG028_ITEM),
+    ROW(FLAG_ID_BG001_ITEM),
+    ROW(FLAG_ID_BG025_ITEM),
+    ROW(FLAG_ID_BG036_ITEM),
+    ROW(FLAG_ID_SCRIPT_001),
+    ROW(FLAG_ID_SCRIPT_002),
+    ROW(FLAG_ID_SCRIPT_003),
+    ROW(FLAG_ID_SCRIPT_004),
+    ROW(FLAG_ID_SCRIPT_005),
+    ROW(FLAG_ID_SCRIPT_006),
+    ROW(FLAG_ID_SCRIPT_SP_001),
+    ROW(FLAG_ID_SCRIPT_SP_002),
+};
+#undef ROW
+
+static_assert(kFlags.size() == GlobalData::FLAG_MAX, "one row per flag");
+
+constexpr bool InValueOrder() {
+    for (size_t i = 0; i < kFlags.size(); ++i)
+        if (kFlags[i].id != GlobalData::FLAG_ID(i)) return false;
+    return true;
+}
+// Together with the size this makes every member appear exactly once.
+static_assert(InValueOrder(), "rows must follow the flag values 0, 1, 2 ...");
+
+}  // namespace
+
+std::string_view FlagNames::Name(GlobalData::FLAG_ID id) {
+    if (id < 0 || id >= GlobalData::FLAG_MAX) return {};
+    return kFlags[size_t(id)].name;
+}
+
+std::optional<GlobalData::FLAG_ID> FlagNames::FromName(std::string_view name) {
+    for (const FlagRow& row : kFlags)
+        if (row.name == name) return row.id;
+    return std::nullopt;
+}
+
+}  // namespace tundra

@@ -1,0 +1,16 @@
+#include "game/GameComponents.h"
+
+#include "game/GameMainScene.h"
+#include "game/QuizBG.h"
+#include "game/QuizData.h"
+#include "platform/core/ComponentRegistry.h"
+
+namespace tundra {
+
+void RegisterGameComponents(platform::ComponentRegistry& registry) {
+    registry.Register<GameMainScene>("GameMainScene");
+    registry.Register<QuizData>("QuizData");
+    registry.Register<QuizBG>("QuizBG");
+}
+
+}  // namespace tundra
