@@ -173,6 +173,17 @@ bool ParseDetail(const json& v, std::optional<ExpectStep::Detail>& out, std::str
     return true;
 }
 
+bool ParseArrows(const json& v, std::optional<ExpectStep::Arrows>& out, std::string& error) {
+    if (!v.is_object()) return Bad(error, "arrows", "{\"left\", \"right\", \"back\"} view numbers");
+    if (!CheckKeys(v, "\"arrows\"", {"left", "right", "back"}, error)) return false;
+    ExpectStep::Arrows a;
+    const std::pair<const char*, std::optional<int>*> sides[] = {{"left", &a.left}, {"right", &a.right}, {"back", &a.back}};
+    for (auto [key, field] : sides)
+        if (v.contains(key) && !ReadInt(v[key], key, *field, error)) return false;
+    out = a;
+    return true;
+}
+
 StepResult ParseExpect(const json& s, std::string& error) {
     const json& v = s["expect"];
     if (!v.is_object()) {
@@ -180,7 +191,7 @@ StepResult ParseExpect(const json& s, std::string& error) {
         return std::nullopt;
     }
     if (!CheckKeys(v, "\"expect\"",
-                   {"view", "set", "clear", "items", "selected", "cards", "phase", "story", "detail", "blocked"},
+                   {"view", "set", "clear", "items", "selected", "cards", "phase", "story", "detail", "arrows", "blocked"},
                    error))
         return std::nullopt;
     ExpectStep e;
@@ -192,6 +203,7 @@ StepResult ParseExpect(const json& s, std::string& error) {
     if (v.contains("clear") && !ReadFlags(v["clear"], "clear", e.clear, error)) return std::nullopt;
     if (v.contains("items") && !ReadItems(v["items"], e.items, error)) return std::nullopt;
     if (v.contains("detail") && !ParseDetail(v["detail"], e.detail, error)) return std::nullopt;
+    if (v.contains("arrows") && !ParseArrows(v["arrows"], e.arrows, error)) return std::nullopt;
     if (v.contains("blocked")) {
         bool blocked = false;
         if (!ReadBool(v["blocked"], "blocked", blocked, error)) return std::nullopt;
@@ -255,15 +267,18 @@ std::vector<std::pair<std::string, json>> GameKeys(const ExpectStep& e) {
     if (e.blocked) keys.emplace_back("blocked", *e.blocked);
     if (e.detail && e.detail->status) keys.emplace_back("detail.status", *e.detail->status);
     if (e.detail && e.detail->item) keys.emplace_back("detail.item", *e.detail->item);
+    if (e.arrows && e.arrows->left) keys.emplace_back("arrows.left", *e.arrows->left);
+    if (e.arrows && e.arrows->right) keys.emplace_back("arrows.right", *e.arrows->right);
+    if (e.arrows && e.arrows->back) keys.emplace_back("arrows.back", *e.arrows->back);
     return keys;
 }
 
+// "detail.item" is the member "item" of the member "detail".
 const json* GameValue(const json& game, const std::string& key) {
-    if (key.starts_with("detail.")) {
-        const json* detail = Member(game, "detail");
-        return detail ? Member(*detail, key.c_str() + 7) : nullptr;
-    }
-    return Member(game, key.c_str());
+    const size_t dot = key.find('.');
+    if (dot == std::string::npos) return Member(game, key.c_str());
+    const json* outer = Member(game, key.substr(0, dot).c_str());
+    return outer ? Member(*outer, key.c_str() + dot + 1) : nullptr;
 }
 
 bool IsInstant(const AutomationStep& step) {
@@ -280,6 +295,12 @@ bool IsSelfOrBelow(const platform::SceneObject* hit, const platform::SceneObject
     for (; hit; hit = hit->Parent())
         if (hit == object) return true;
     return false;
+}
+
+// A tap reaches an object when what takes it is the object, a part of it, or what it is a
+// part of: a picture inside a button (an icon in its slot) is tapped through the button.
+bool Reaches(const platform::SceneObject* hit, const platform::SceneObject* object) {
+    return hit && (IsSelfOrBelow(hit, object) || IsSelfOrBelow(object, hit));
 }
 
 }  // namespace
@@ -400,7 +421,7 @@ void AutomationScript::PressTap(platform::Engine& engine, const TapStep& tap) {
     // The point the event system will see, after its own pixel-to-world step.
     const Vec2 world = engine.View().PixelToWorld(pixel);
     const platform::SceneObject* hit = platform::EventSystem::Instance().Raycast(world);
-    const bool reaches = IsSelfOrBelow(hit, o);
+    const bool reaches = Reaches(hit, o);
     if (!tap.blocked && !reaches) {
         m_tapError = hit ? "the tap would go to \"" + hit->Path() + "\" instead"
                          : "nothing under its centre takes a tap";

@@ -50,11 +50,15 @@ struct ExpectStep {
     struct Detail {
         std::optional<int> status, item;
     };
+    struct Arrows {  // the current view's neighbours; 0 where an arrow is not offered
+        std::optional<int> left, right, back;
+    };
     std::optional<int> view;
     std::vector<GlobalData::FLAG_ID> set, clear;
     std::optional<std::vector<int>> items;
     std::optional<int> selected, cards, phase, story;
     std::optional<Detail> detail;
+    std::optional<Arrows> arrows;
     std::optional<bool> blocked;
 };
 using AutomationStep =

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "scene/ParentScene.h"
+#include "script/KovScriptFunctionIds.h"
 
 namespace platform {
 class SceneObject;
@@ -32,7 +33,7 @@ public:
         STORY_VIEWER_END_PHASE = 2,
     };
     // Script function of the game scene that the viewer offers as well.
-    static constexpr int32_t SCRIPT_FUNC_SET_CHARA_ALPHA = 19;
+    static constexpr int32_t SCRIPT_FUNC_SET_CHARA_ALPHA = KovScriptFunctionIds::SCRIPT_FUNC_SET_CHARA_ALPHA;
     static constexpr const char* kEndTextId = "ST_STORYVIEW001";
 
     void Describe(platform::Schema& s) override;

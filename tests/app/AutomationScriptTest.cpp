@@ -52,7 +52,8 @@ TEST(AutomationSteps, EachKindReadsItsValuesAndDefaults) {
 TEST(AutomationSteps, ExpectReadsEveryKeyAndFlagsByName) {
     const auto e = std::get<ExpectStep>(Parsed(R"({"expect": {"view": 5, "set": ["FLAG_ID_BG061_CLEAR"],
         "clear": ["FLAG_ID_CLEAR", "FLAG_ID_SCRIPT_SP_002"], "items": [7, 4], "selected": 7, "cards": 3,
-        "phase": 100, "story": 2, "detail": {"status": 1, "item": 4}, "blocked": false}})"));
+        "phase": 100, "story": 2, "detail": {"status": 1, "item": 4}, "arrows": {"left": 3, "back": 0},
+        "blocked": false}})"));
     EXPECT_EQ(e.view, 5);
     EXPECT_EQ(e.set, std::vector{GlobalData::FLAG_ID_BG061_CLEAR});
     EXPECT_EQ(e.clear, (std::vector{GlobalData::FLAG_ID_CLEAR, GlobalData::FLAG_ID_SCRIPT_SP_002}));
@@ -64,6 +65,10 @@ TEST(AutomationSteps, ExpectReadsEveryKeyAndFlagsByName) {
     ASSERT_TRUE(e.detail);
     EXPECT_EQ(e.detail->status, 1);
     EXPECT_EQ(e.detail->item, 4);
+    ASSERT_TRUE(e.arrows);
+    EXPECT_EQ(e.arrows->left, 3);
+    EXPECT_FALSE(e.arrows->right);
+    EXPECT_EQ(e.arrows->back, 0);
     EXPECT_EQ(e.blocked, false);
 
     // A bare number is the detail window's status; keys left out are not compared.
@@ -142,7 +147,8 @@ ExpectStep Expect(const char* text) { return std::get<ExpectStep>(Parsed(text));
 TEST(AutomationSteps, ExpectComparesWithTheDumpedState) {
     const json global = {{"bgNo", 4}, {"flags", {3, 66}}};
     const json game = {{"view", 25}, {"items", {7, 4}}, {"selected", -1}, {"cards", 3}, {"phase", 100},
-                       {"detail", {{"status", 0}, {"item", -1}}}, {"story", 0}, {"blocked", false}};
+                       {"detail", {{"status", 0}, {"item", -1}}}, {"story", 0}, {"blocked", false},
+                       {"arrows", {{"left", 24}, {"right", 0}, {"back", 0}}}};
     const json outside = {{"GlobalData", global}, {"game", nullptr}};
     const json inGame = {{"GlobalData", global}, {"game", game}};
     struct Case {
@@ -167,6 +173,8 @@ TEST(AutomationSteps, ExpectComparesWithTheDumpedState) {
         {R"({"expect": {"view": 4, "items": [4, 7], "cards": 2, "detail": 1, "blocked": true}})", inGame,
          "view: expected 4, got 25; items: expected [4,7], got [7,4]; cards: expected 2, got 3; "
          "blocked: expected true, got false; detail.status: expected 1, got 0"},
+        {R"({"expect": {"arrows": {"left": 24, "back": 0}}})", inGame, ""},
+        {R"({"expect": {"arrows": {"right": 26}}})", inGame, "arrows.right: expected 26, got 0"},
         {R"({"expect": {"phase": 100}})", json{{"GlobalData", global}, {"game", {{"view", 1}}}}, "phase: not in the dump"},
     };
     for (const Case& c : cases) {

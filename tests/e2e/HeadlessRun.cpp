@@ -46,7 +46,8 @@ std::optional<std::vector<uint8_t>> ReadSave(const std::string& dataDir) {
 }
 
 RunResult RunHeadlessIn(const std::string& dataDir, const std::string& script,
-                        const std::vector<std::string>& extraArgs, const std::vector<std::string>& env) {
+                        const std::vector<std::string>& extraArgs, const std::vector<std::string>& env,
+                        const std::string& binary) {
     RunResult r;
     r.dataDir = dataDir;
     const std::string work = NewTempDir();
@@ -54,7 +55,7 @@ RunResult RunHeadlessIn(const std::string& dataDir, const std::string& script,
     std::ofstream(scriptPath) << script;
     const std::string outPath = work + "/stdout.txt", errPath = work + "/stderr.txt";
 
-    std::vector<std::string> args = {TUNDRA_BINARY, "--headless", "--data-dir", dataDir, "--script", scriptPath};
+    std::vector<std::string> args = {binary, "--headless", "--data-dir", dataDir, "--script", scriptPath};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     const pid_t pid = fork();
     if (pid == 0) {

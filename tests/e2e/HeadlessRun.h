@@ -21,8 +21,10 @@ struct RunResult {
 RunResult RunHeadless(const std::string& script, const std::vector<std::string>& extraArgs = {});
 // The same with a data folder prepared by the caller (a save.bin put there first) and
 // extra environment variables ("LANG=en_US.UTF-8").
+// `binary` is the game's own unless a test runs the build with fixture rooms.
 RunResult RunHeadlessIn(const std::string& dataDir, const std::string& script,
-                        const std::vector<std::string>& extraArgs = {}, const std::vector<std::string>& env = {});
+                        const std::vector<std::string>& extraArgs = {}, const std::vector<std::string>& env = {},
+                        const std::string& binary = TUNDRA_BINARY);
 // <dir>/save.bin, or an empty optional when there is none.
 std::optional<std::vector<uint8_t>> ReadSave(const std::string& dataDir);
 std::string NewTempDir();
