@@ -4,10 +4,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/GlobalData.h"
+#include "foundation/SaveData.h"
+#include "game/GameMainScene.h"
 
 namespace {
 
@@ -18,10 +26,11 @@ std::string TempDir() {
 }
 
 // Runs tundra with the arguments; returns the child's peak resident size in kB, -1 on failure.
-long RunOnce(const std::string& dataDir, const std::string& script) {
+// What the run prints goes to `out`.
+long RunOnce(const std::string& dataDir, const std::string& script, const char* out = "/dev/null") {
     const pid_t pid = fork();
     if (pid == 0) {
-        freopen("/dev/null", "w", stdout);
+        if (!freopen(out, "w", stdout)) _exit(126);
         execl(TUNDRA_BINARY, TUNDRA_BINARY, "--headless", "--data-dir", dataDir.c_str(), "--script",
               script.c_str(), static_cast<char*>(nullptr));
         _exit(127);
@@ -57,6 +66,83 @@ void BM_HeadlessStartToTitle(benchmark::State& state) {
     RunScript(state, R"([{"until": "/TitleScene/TitleController", "active": true, "max": 600}])");
 }
 BENCHMARK(BM_HeadlessStartToTitle)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+// Into the game from the title: a player who has seen the opening story continues, so the
+// game scene goes from its load through the memo pages and its fade-in to the first frame
+// where the rooms take taps (phase 100), with no story in between.
+constexpr const char* kToTitle = R"({"until": "/TitleScene/StartTapArea", "active": true, "max": 600})";
+// The title's half-second fade-in: its overlay swallows taps until it has cleared.
+constexpr const char* kTitleTap = R"({"wait": 30}, {"tap": "/TitleScene/StartTapArea"},
+    {"until": "/GameMainScene", "active": true, "max": 600})";
+
+void PutSaveWithOpeningSeen(const std::string& dir) {
+    tundra::GlobalData::SetSaveData(tundra::SaveData{});
+    tundra::GlobalData::SetFlag(tundra::GlobalData::FLAG_ID_SCRIPT_001);
+    const auto bytes = tundra::GlobalData::GetSaveBin();
+    std::ofstream(dir + "/save.bin", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// Frames from the game scene's load to its first phase-100 frame, found by a run that
+// dumps the game state after each frame; -1 when it never gets there.
+int FramesToRooms(const std::string& dir) {
+    constexpr int kMaxFrames = 600;
+    std::string steps = std::string("[") + kToTitle + "," + kTitleTap;
+    for (int i = 0; i < kMaxFrames; ++i) steps += R"(, {"wait": 1}, {"dump": "/MainScene/BOMat"})";
+    steps += "]";
+    const std::string script = dir + "/frames.json", out = dir + "/frames.out";
+    std::ofstream(script) << steps;
+    PutSaveWithOpeningSeen(dir);
+    if (RunOnce(dir, script, out.c_str()) < 0) return -1;
+    std::ifstream in(out);
+    std::string line;
+    for (int frame = 1; std::getline(in, line); ++frame) {
+        const auto dump = nlohmann::json::parse(line, nullptr, false);
+        if (!dump.contains("state") || !dump["state"].contains("game")) continue;
+        const auto& game = dump["state"]["game"];
+        if (game.is_object() && game.value("phase", -1) == tundra::GameMainScene::GAME_PARENT_SCENE_WAIT_PHASE)
+            return frame;
+    }
+    return -1;
+}
+
+double RunMs(const std::string& dir, const std::string& script, long& peakKb) {
+    PutSaveWithOpeningSeen(dir);
+    const auto start = std::chrono::steady_clock::now();
+    peakKb = RunOnce(dir, script);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// From process start through boot and title and a tap on it to the game scene's first
+// interactive frame. Each iteration also runs start-to-title on the same save, so
+// from_title_ms is the cost of entering the game from the title.
+void BM_HeadlessStartToGame(benchmark::State& state) {
+    const std::string dir = TempDir();
+    const int frames = FramesToRooms(dir);
+    if (frames < 0) return state.SkipWithError("the game scene never reached its rooms");
+    const std::string toTitle = dir + "/title.json", toGame = dir + "/game.json";
+    std::ofstream(toTitle) << "[" << kToTitle << "]";
+    // The expect stops the run if the frames counted no longer reach the rooms.
+    std::ofstream(toGame) << "[" << kToTitle << "," << kTitleTap << R"(, {"wait": )" << frames
+                          << R"(}, {"expect": {"phase": 100, "story": 0}}])";
+    double titleMs = 0, gameMs = 0;
+    long peak = 0;
+    for (auto _ : state) {
+        long titleKb = 0, gameKb = 0;
+        titleMs += RunMs(dir, toTitle, titleKb);
+        const double ms = RunMs(dir, toGame, gameKb);
+        if (titleKb < 0 || gameKb < 0) return state.SkipWithError("the headless run failed");
+        gameMs += ms;
+        peak = std::max(peak, gameKb);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    const double n = double(state.iterations());
+    state.counters["peak_rss_MB"] = double(peak) / 1024.0;
+    state.counters["title_ms"] = titleMs / n;
+    state.counters["from_title_ms"] = (gameMs - titleMs) / n;
+    state.counters["game_frames"] = frames;
+}
+BENCHMARK(BM_HeadlessStartToGame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 }  // namespace
 

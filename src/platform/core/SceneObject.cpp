@@ -9,7 +9,14 @@ namespace platform {
 
 SceneObject::SceneObject(std::string name) : m_name(std::move(name)) {}
 
-SceneObject::~SceneObject() = default;
+// An object queued for destruction can still be deleted first with an ancestor (a component
+// that destroys a child of its own while its object is being flushed); it leaves the queue
+// then, so the next flush never touches it.
+SceneObject::~SceneObject() {
+    if (!m_destroyPending) return;
+    auto& pending = PendingDestroys();
+    pending.erase(std::remove(pending.begin(), pending.end(), this), pending.end());
+}
 
 std::string SceneObject::Path() const {
     if (!m_parent) return "/" + m_name;
