@@ -70,9 +70,9 @@ BENCHMARK(BM_HeadlessStartToTitle)->Unit(benchmark::kMillisecond)->UseRealTime()
 // Into the game from the title: a player who has seen the opening story continues, so the
 // game scene goes from its load through the memo pages and its fade-in to the first frame
 // where the rooms take taps (phase 100), with no story in between.
-constexpr const char* kToTitle = R"({"until": "/TitleScene/StartTapArea", "active": true, "max": 600})";
-// The title's half-second fade-in: its overlay swallows taps until it has cleared.
-constexpr const char* kTitleTap = R"({"wait": 30}, {"tap": "/TitleScene/StartTapArea"},
+constexpr const char* kToTitle = R"({"until": "/TitleScene/TitleController", "active": true, "max": 600})";
+// The title's half-second fade-in swallows taps until it has cleared.
+constexpr const char* kTitleTap = R"({"wait": 60}, {"tap": "/TitleScene/TitleRoot/Buttons/ContinueButton"},
     {"until": "/GameMainScene", "active": true, "max": 600})";
 
 void PutSaveWithOpeningSeen(const std::string& dir) {

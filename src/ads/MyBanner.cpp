@@ -70,10 +70,7 @@ void MyBanner::Update(float /*dt*/) {
             if (m_http->IsEnd()) TakeAnswer();
             break;
         case PHASE_WAIT_IMAGE:
-            if (!m_imgFinish) break;
-            SetImageVisible(true);
-            m_success = true;
-            m_phase = PHASE_SHOW;
+            WaitForImage();
             break;
         default:
             break;
@@ -114,9 +111,24 @@ void MyBanner::StartImageDownload() {
 void MyBanner::OnImage(const platform::HttpTransfer& transfer) {
     if (transfer.GetResult() != platform::HttpTransfer::Result::Success || !m_image)
         return Fail("Banner Image Error");
+    m_imgDecode = platform::Texture2D::DecodePngAsync(transfer.Body(), kPictureLimits);
+    m_imgTransfer.reset();
+}
+
+void MyBanner::WaitForImage() {
+    if (m_imgDecode && m_imgDecode->IsEnd()) TakeDecodedImage();
+    if (m_phase != PHASE_WAIT_IMAGE || !m_imgFinish) return;
+    SetImageVisible(true);
+    m_success = true;
+    m_phase = PHASE_SHOW;
+}
+
+void MyBanner::TakeDecodedImage() {
+    std::shared_ptr<platform::Texture2D> texture = m_imgDecode->GetTexture();
+    const std::string error = m_imgDecode->GetError();
+    m_imgDecode.reset();
     // A body that is no picture would show as nothing while counting as shown.
-    std::shared_ptr<platform::Texture2D> texture = platform::Texture2D::DecodePng(transfer.Body(), m_imgUrl);
-    if (texture->Empty()) return Fail("Banner Image Error");
+    if (!texture || texture->Empty()) return Fail("Banner Image Error: " + error);
     m_image->SetTexture(std::move(texture));
     m_imgFinish = true;
 }
@@ -132,6 +144,7 @@ void MyBanner::Fail(const std::string& logLine) {
 void MyBanner::CancelImageDownload() {
     if (m_imgTransfer) platform::HttpClient::Instance().Cancel(m_imgTransfer);
     m_imgTransfer.reset();
+    m_imgDecode.reset();  // a decode still running finishes on its own and is dropped
 }
 
 void MyBanner::SetImageVisible(bool visible) {

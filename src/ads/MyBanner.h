@@ -4,11 +4,13 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/gfx/PngCheck.h"
 #include "ads/AdInterfaces.h"
 
 namespace platform {
 class HttpTransfer;
 class Image;
+class PngDecodeJob;
 class SceneObject;
 }  // namespace platform
 
@@ -20,8 +22,10 @@ class KovHttp;
 // show and where a tap leads, fetches the picture into the child "MyBannerImage" (an
 // Image, hidden until the picture is there) and opens the link when the picture is
 // tapped. The link is taken only when it is an http or https address: the server's
-// answer must not choose what the system opens. Any failure logs one line, hides the
-// picture and stops the banner; nothing is retried and nothing is cached.
+// answer must not choose what the system opens. The picture is checked and decoded off
+// the main thread, so a bad or huge one can neither stall the frames nor take the
+// memory. Any failure logs one line, hides the picture and stops the banner; nothing is
+// retried and nothing is cached.
 class MyBanner : public platform::Component, public HouseBanner {
 public:
     enum PHASE : int32_t {
@@ -32,6 +36,9 @@ public:
         PHASE_SHOW = 4,
     };
     static constexpr const char* HTTP_REQUEST = "?TYPE=myBanner&ID=";
+    // The banner is 480 units wide: four times the 540-unit design width is more than any
+    // screen shows it at. 2160 x 1080 pixels decode to 9.3 MB.
+    static constexpr platform::PictureLimits kPictureLimits{4 * 540, uint64_t(4 * 540) * 1080};
 
     MyBanner();
     ~MyBanner() override;
@@ -66,6 +73,8 @@ private:
     void TakeAnswer();
     void StartImageDownload();
     void OnImage(const platform::HttpTransfer& transfer);
+    void WaitForImage();
+    void TakeDecodedImage();
     // Logs why, hides the picture and returns to phase 0 with m_success false.
     void Fail(const std::string& logLine);
     void CancelImageDownload();
@@ -86,6 +95,7 @@ private:
 
     std::string m_requestUrl;
     std::shared_ptr<platform::HttpTransfer> m_imgTransfer;
+    std::shared_ptr<const platform::PngDecodeJob> m_imgDecode;
 };
 
 }  // namespace tundra

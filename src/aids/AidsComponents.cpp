@@ -6,6 +6,8 @@
 #include "aids/DetailWindow.h"
 #include "aids/ItemList.h"
 #include "aids/ItemMainObject.h"
+#include "aids/Memo.h"
+#include "aids/MemoEvent.h"
 #include "platform/core/ComponentRegistry.h"
 
 namespace tundra {
@@ -19,6 +21,8 @@ void RegisterAidsComponents(platform::ComponentRegistry& registry) {
     registry.Register<BrushDetail>("BrushDetail");
     registry.Register<DaishaDetail>("DaishaDetail");
     registry.Register<DaishaList>("DaishaList");
+    registry.Register<Memo>("Memo");
+    registry.Register<MemoEvent>("MemoEvent");
 }
 
 }  // namespace tundra

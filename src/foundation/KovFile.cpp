@@ -5,7 +5,9 @@
 #include <map>
 #include <mutex>
 #include <system_error>
+#include <utility>
 
+#include "foundation/GLOBAL_DATA_CONST.h"
 #include "platform/core/Log.h"
 #include "platform/system/FileIO.h"
 #include "platform/system/Paths.h"
@@ -48,6 +50,33 @@ Writers& TheWriters() {
 std::string Join(const std::string& folder, const std::string& fileName) {
     return folder + "/" + fileName;
 }
+
+// The game's own files in the data folder: `count` numbered names (prefix + number +
+// suffix) or one plain name, and the most each can hold. A larger file is not one the
+// game wrote, and reading it as a whole could take any amount of memory.
+struct DataFileRow {
+    const char* prefix;
+    int count;  // 0: the name is prefix + suffix
+    const char* suffix;
+    size_t maxBytes;
+};
+constexpr size_t kSaveMaxBytes = 512;  // the record is 37 bytes; later versions may add some
+constexpr DataFileRow kDataFiles[] = {
+    {GLOBAL_DATA_CONST::SAVE_DATA_FILE_NAME, 0, "", kSaveMaxBytes},
+    {GLOBAL_DATA_CONST::SAVE_DATA_FILE_NAME, 0, KovFile::kDamagedSuffix, kSaveMaxBytes},
+    // A page is raw RGB and at most the whole 540 x 960 design area.
+    {"memo", 10, ".bin", size_t(3) * 540 * 960},
+};
+
+std::vector<std::pair<std::string, size_t>> DataFiles() {
+    std::vector<std::pair<std::string, size_t>> files;
+    for (const DataFileRow& row : kDataFiles) {
+        if (row.count == 0) files.emplace_back(std::string(row.prefix) + row.suffix, row.maxBytes);
+        for (int i = 0; i < row.count; ++i)
+            files.emplace_back(row.prefix + std::to_string(i) + row.suffix, row.maxBytes);
+    }
+    return files;
+}
 }  // namespace
 
 KovFile::~KovFile() {
@@ -58,23 +87,42 @@ void KovFile::SaveFileData(const std::string& fileName, std::vector<uint8_t> dat
     StartWrite(Join(platform::Paths::DataDir(), fileName), std::move(data));
 }
 
+void KovFile::SaveFileDataKeepingCopy(const std::string& fileName, std::vector<uint8_t> data,
+                                      const std::string& copyName, std::vector<uint8_t> copy) {
+    const std::string folder = platform::Paths::DataDir();
+    StartWrite(Join(folder, fileName), std::move(data), Join(folder, copyName), std::move(copy));
+}
+
 void KovFile::SaveAssetsFileData(const std::string& fileName, std::vector<uint8_t> data) {
     StartWrite(Join(platform::Paths::CacheDir(), fileName), std::move(data));
 }
 
 void KovFile::LoadFileData(const std::string& fileName) {
-    StartRead(Join(platform::Paths::DataDir(), fileName));
+    StartRead(Join(platform::Paths::DataDir(), fileName), ReadLimit(fileName));
 }
 
 void KovFile::LoadAssetsFileData(const std::string& fileName) {
-    StartRead(Join(platform::Paths::CacheDir(), fileName));
+    StartRead(Join(platform::Paths::CacheDir(), fileName), platform::FileIO::kDefaultMaxRead);
 }
 
 void KovFile::LoadFileData(const std::string& path, const std::string& fileName) {
-    StartRead(Join(path, fileName));
+    StartRead(Join(path, fileName), platform::FileIO::kDefaultMaxRead);
 }
 
-void KovFile::LoadFullPathFileData(const std::string& fileName) { StartRead(fileName); }
+void KovFile::LoadFullPathFileData(const std::string& fileName) {
+    StartRead(fileName, platform::FileIO::kDefaultMaxRead);
+}
+
+size_t KovFile::ReadLimit(const std::string& fileName) {
+    for (const auto& [name, maxBytes] : DataFiles())
+        if (name == fileName) return maxBytes;
+    return platform::FileIO::kDefaultMaxRead;
+}
+
+void KovFile::CleanDataFolder() {
+    KovFile job;  // dropped at once; the worker finishes on its own
+    job.StartClean();
+}
 
 bool KovFile::IsEnd() const { return m_job && m_job->m_end.load(std::memory_order_acquire); }
 
@@ -96,7 +144,8 @@ void KovFile::WaitForAllJobs() {
     writers.idle.wait(lock, [&] { return writers.running == 0; });
 }
 
-void KovFile::StartWrite(std::string path, std::vector<uint8_t> data) {
+void KovFile::StartWrite(std::string path, std::vector<uint8_t> data, std::string copyPath,
+                         std::vector<uint8_t> copy) {
     if (m_job) {
         platform::Log::Error("FILE", "a file job was started twice; start a new one instead");
         return;
@@ -105,6 +154,8 @@ void KovFile::StartWrite(std::string path, std::vector<uint8_t> data) {
     m_job = std::make_shared<Job>();
     m_job->m_path = std::move(path);
     m_job->m_data = std::move(data);
+    m_job->m_copyPath = std::move(copyPath);
+    m_job->m_copy = std::move(copy);
     Writers& writers = TheWriters();
     {
         std::lock_guard lock(writers.mutex);
@@ -115,13 +166,21 @@ void KovFile::StartWrite(std::string path, std::vector<uint8_t> data) {
         std::shared_ptr<PathWriter> writer = TheWriters().For(job.m_path);
         std::lock_guard lock(writer->mutex);
         if (job.m_sequence < writer->lastWritten) return;
+        if (!job.m_copyPath.empty()) {
+            std::shared_ptr<PathWriter> copyWriter = TheWriters().For(job.m_copyPath);
+            std::lock_guard copyLock(copyWriter->mutex);
+            if (!platform::FileIO::WriteFileAtomic(job.m_copyPath, job.m_copy)) {
+                platform::Log::Warn("FILE", "\"" + job.m_path + "\" is left as it was: no copy of it could be kept");
+                return;
+            }
+        }
         if (platform::FileIO::WriteFileAtomic(job.m_path, *job.m_data)) {
             writer->lastWritten = job.m_sequence;
         }
     });
 }
 
-void KovFile::StartRead(std::string path) {
+void KovFile::StartRead(std::string path, size_t maxRead) {
     if (m_job) {
         platform::Log::Error("FILE", "a file job was started twice; start a new one instead");
         return;
@@ -129,7 +188,24 @@ void KovFile::StartRead(std::string path) {
     m_isWrite = false;
     m_job = std::make_shared<Job>();
     m_job->m_path = std::move(path);
-    Run([](Job& job) { job.m_data = platform::FileIO::ReadWholeFile(job.m_path); });
+    m_job->m_maxRead = maxRead;
+    Run([](Job& job) { job.m_data = platform::FileIO::ReadWholeFile(job.m_path, job.m_maxRead); });
+}
+
+void KovFile::StartClean() {
+    m_isWrite = false;
+    m_job = std::make_shared<Job>();
+    m_job->m_path = platform::Paths::DataDir();
+    Run([](Job& job) {
+        for (const auto& [name, maxBytes] : DataFiles()) {
+            // A write of this file holds the lock from its temporary to its rename, so
+            // only temporaries that no running write owns can be seen here.
+            const std::string path = Join(job.m_path, name);
+            std::shared_ptr<PathWriter> writer = TheWriters().For(path);
+            std::lock_guard lock(writer->mutex);
+            platform::FileIO::RemoveStrayTemporaries(job.m_path, name);
+        }
+    });
 }
 
 void KovFile::Run(void (*work)(Job&)) {

@@ -14,6 +14,7 @@ void SaveFileJobs::StartLoadData() {
     file->LoadFileData(GLOBAL_DATA_CONST::SAVE_DATA_FILE_NAME);
     SetFile(std::move(file));
     m_loading = true;
+    m_rejected.reset();
 }
 
 int SaveFileJobs::CheckLoadData() {
@@ -26,6 +27,7 @@ int SaveFileJobs::CheckLoadData() {
     if (!record) {
         platform::Log::Warn("SAVE", "save.bin holds " + std::to_string(bytes->size()) +
                                         " bytes, too few for a record; it is not used");
+        m_rejected = *bytes;
         return -1;
     }
     GlobalData::SetSaveData(*record);
@@ -34,7 +36,14 @@ int SaveFileJobs::CheckLoadData() {
 
 void SaveFileJobs::StartSaveData() {
     auto file = std::make_unique<KovFile>();
-    file->SaveFileData(GLOBAL_DATA_CONST::SAVE_DATA_FILE_NAME, GlobalData::GetSaveBin());
+    const std::string name = GLOBAL_DATA_CONST::SAVE_DATA_FILE_NAME;
+    if (m_rejected) {
+        file->SaveFileDataKeepingCopy(name, GlobalData::GetSaveBin(), name + KovFile::kDamagedSuffix,
+                                      std::move(*m_rejected));
+        m_rejected.reset();
+    } else {
+        file->SaveFileData(name, GlobalData::GetSaveBin());
+    }
     SetFile(std::move(file));
 }
 

@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "foundation/KovFile.h"
 
@@ -17,7 +20,10 @@ public:
     // Once it has answered 1 or -1, or another job has replaced the read, it answers 1
     // and leaves the record alone, so a late poll cannot roll progress back.
     int CheckLoadData();
-    // Snapshots the current record now and writes it to save.bin in the background.
+    // Snapshots the current record now and writes it to save.bin in the background. The
+    // first save after a rejected read first keeps the rejected bytes as
+    // save.bin.damaged (replacing an older one), so the player's file is never replaced
+    // without a copy; the record is not written if the copy cannot be.
     void StartSaveData();
 
     // Other file work of the scene (memo pages) shares the slot, so a scene can keep to
@@ -30,6 +36,7 @@ public:
 private:
     std::unique_ptr<KovFile> m_file;
     bool m_loading = false;
+    std::optional<std::vector<uint8_t>> m_rejected;  // kept by the next save
 };
 
 }  // namespace tundra

@@ -1,10 +1,13 @@
 #include "frontend/BootScene.h"
 
 #include "foundation/GlobalData.h"
+#include "foundation/KovFile.h"
 
 namespace tundra {
 
 void BootScene::Start() {
+    // Before any save of this run: what a kill midway through an earlier one left.
+    KovFile::CleanDataFolder();
     ParentScene::Start();
     AdInit();
     GlobalData::Init();
@@ -47,7 +50,7 @@ void BootScene::WaitForSave() {
 
 void BootScene::WaitForMessageTouch() {
     if (GetWindowSelectButton() != 0) return;
-    StartSaveData();  // the damaged file gives way to the default record
+    StartSaveData();  // the damaged file is kept as save.bin.damaged, then gives way to the defaults
     BlackOut(kSceneFadeTime);
     m_phase = kFadeOutWaitPhase;
 }

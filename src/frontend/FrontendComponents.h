@@ -5,6 +5,6 @@ class ComponentRegistry;
 }
 
 namespace tundra {
-// The boot and title scene controllers and the story viewer.
+// The front-end scene controllers (boot, title, credits), the options menu and the story viewer.
 void RegisterFrontendComponents(platform::ComponentRegistry& registry);
 }  // namespace tundra

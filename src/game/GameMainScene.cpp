@@ -5,9 +5,11 @@
 
 #include "aids/DetailWindow.h"
 #include "aids/ItemList.h"
+#include "aids/Memo.h"
 #include "foundation/GlobalData.h"
 #include "foundation/KovFile.h"
 #include "foundation/KovMain.h"
+#include "frontend/Menu.h"
 #include "game/QuizBG.h"
 #include "game/QuizData.h"
 #include "platform/anim/AnimationStateMachine.h"
@@ -102,6 +104,7 @@ void GameMainScene::Describe(platform::Schema& s) {
     s.RefList("m_chara", m_chara);
     s.RefList("m_scriptBg", m_scriptBg);
     s.RefList("m_scriptAnim", m_scriptAnim);
+    s.Ref("m_memo", m_memo);
     s.Ref("m_quiz", m_quiz);
     s.Ref("m_clickNgObject", m_clickNgObject);
     s.Ref("m_infoText", m_infoText);
@@ -117,6 +120,7 @@ void GameMainScene::Describe(platform::Schema& s) {
     s.RefList("m_skipImg", m_skipImg);
     s.Ref("m_skipButton", m_skipButton);
     s.Ref("m_answerParent", m_answerParent);
+    s.Ref("m_menu", m_menu);
 
     s.Handler("OnLRButtonClick", &GameMainScene::OnLRButtonClick);
     s.Handler("OnBackButtonClick", &GameMainScene::OnBackButtonClick);
@@ -229,13 +233,11 @@ void GameMainScene::StepMemoLoadStart() {
 void GameMainScene::StepMemoLoadWait() {
     const KovFile* file = m_file.GetFile();
     if ((file && !file->IsEnd()) || !m_answerObject) return;
-    auto& page = m_memoPages[size_t(std::clamp(m_memoSaveNo, 0, kMemoPageCount - 1))];
-    page.reset();
     // A missing or short file leaves the page blank; bytes past the page are not ours.
-    if (file && file->GetData() && file->GetData()->size() >= kMemoPageBytes)
-        page.emplace(file->GetData()->begin(), file->GetData()->begin() + std::ptrdiff_t(kMemoPageBytes));
+    if (m_memo && file && file->GetData()) MemoPageFromFile(*file->GetData(), m_memo->GetBuffer(m_memoSaveNo));
     m_memoReadPending = false;
     if (m_memoSaveNo >= kMemoPageCount - 1) {
+        if (m_memo) m_memo->SetBuffer();
         m_phase = GAME_PARENT_SCENE_MEMO_LOAD_PHASE + 2;
         return;
     }
@@ -326,8 +328,8 @@ void GameMainScene::EndStory() {
     }
     GlobalData::SetFlag(end.played);
     if (end.reset && this->*end.reset) (this->*end.reset)->NumberReset();
-    // The first story would open the options menu's information page here; that menu
-    // does not exist yet.
+    // A new player is shown how to play as the house first fades in.
+    if (m_scriptNo == kStoryFirst && m_menu) m_menu->InfoStart(this);
     if (end.fadeIn) BWIn(kFadeTime);
 }
 
@@ -343,19 +345,15 @@ void GameMainScene::SaveStep() {
     if (m_saveMemoData && !WriteNextMemoPage()) m_saveMemoData = false;
 }
 
-// Starts writing the next page there is, from m_memoSaveNo on; false when none is left.
-// Pages that were never read have nothing to write and are passed over.
+// Starts writing page m_memoSaveNo and moves on; false once the last page has started
+// (or there is no pad with pages to write).
 bool GameMainScene::WriteNextMemoPage() {
-    while (m_memoSaveNo >= 0 && m_memoSaveNo < kMemoPageCount) {
-        const int no = m_memoSaveNo++;
-        const auto& page = m_memoPages[size_t(no)];
-        if (!page) continue;
-        auto file = std::make_unique<KovFile>();
-        file->SaveFileData("memo" + std::to_string(no) + ".bin", *page);
-        m_file.SetFile(std::move(file));
-        return m_memoSaveNo < kMemoPageCount;
-    }
-    return false;
+    if (!m_memo || !m_memo->HasPages() || m_memoSaveNo < 0 || m_memoSaveNo >= kMemoPageCount) return false;
+    const int no = m_memoSaveNo++;
+    auto file = std::make_unique<KovFile>();
+    file->SaveFileData("memo" + std::to_string(no) + ".bin", MemoPageToFile(m_memo->GetBuffer(no)));
+    m_file.SetFile(std::move(file));
+    return m_memoSaveNo < kMemoPageCount;
 }
 
 // Operations
@@ -486,9 +484,9 @@ int GameMainScene::PlayingStory() const {
     return playing ? m_scriptNo : 0;
 }
 
-const std::optional<std::vector<uint8_t>>& GameMainScene::MemoPage(int no) const {
-    static const std::optional<std::vector<uint8_t>> kNone;
-    return no >= 0 && no < kMemoPageCount ? m_memoPages[size_t(no)] : kNone;
+std::optional<std::vector<uint8_t>> GameMainScene::MemoPage(int no) const {
+    if (!m_memo || !m_memo->HasPages() || no < 0 || no >= kMemoPageCount) return std::nullopt;
+    return MemoPageToFile(m_memo->GetBuffer(no));
 }
 
 // Handlers
@@ -501,9 +499,15 @@ void GameMainScene::OnBackButtonClick() {
     if (m_quiz) m_quiz->OnBackButtonClick();
 }
 
-// The options menu and the memo pad are not built yet: the buttons only answer.
-void GameMainScene::MenuButtonClick() { KetteiSePlay(); }
-void GameMainScene::MemoButtonClick() { KetteiSePlay(); }
+void GameMainScene::MenuButtonClick() {
+    KetteiSePlay();
+    if (m_menu) m_menu->MenuStart(this, true);
+}
+
+void GameMainScene::MemoButtonClick() {
+    KetteiSePlay();
+    if (m_memo) m_memo->MemoStart(m_quiz ? m_quiz->GetBgNo() : 0);
+}
 
 // The hint button is hidden at every room change, so this is never reached in play; the
 // hint texts come with the answer screen, which shows them from m_hintBGNo.

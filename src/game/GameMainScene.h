@@ -23,6 +23,8 @@ class ItemList;
 class ItemListObject;
 class KovScript;
 class KovScriptChara;
+class Menu;
+class Memo;
 class QuizBG;
 class QuizData;
 struct KovScriptSetData;
@@ -77,10 +79,10 @@ public:
     using enum KovScriptFunctionIds::GAME_SCRIPT_FUNCTION_ID;
 
     static constexpr int kMemoPageCount = 10;
-    // A memo page is kept as the bytes of its file: red, green, blue per pixel of a page
-    // the size of the design area (the pad that draws on it is later work).
+    // The page files of the shipped pad, whose surface picture is 540 x 740: red, green
+    // and blue for each pixel. The pad itself takes the size from its picture.
     static constexpr int kMemoPageWidth = 540;
-    static constexpr int kMemoPageHeight = 960;
+    static constexpr int kMemoPageHeight = 740;
     static constexpr size_t kMemoPageBytes = size_t(3) * kMemoPageWidth * kMemoPageHeight;
     static constexpr int kCardCount = 11;
     static constexpr int kHintCount = 21;
@@ -149,8 +151,9 @@ public:
     DetailWindow* GetDetailWindow() const { return m_detailWindow; }
     KovScript* Script() const { return m_script; }
     platform::SceneObject* AnswerObject() const { return m_answerObject; }
-    // Memo page n as read from its file at start; none when the file was missing or short.
-    const std::optional<std::vector<uint8_t>>& MemoPage(int no) const;
+    Memo* GetMemo() const { return m_memo; }
+    // Memo page n as its file holds it; none without a pad or for no such page.
+    std::optional<std::vector<uint8_t>> MemoPage(int no) const;
     // The story scene being played (phases 600 to 602); 0 while none plays.
     int PlayingStory() const;
     bool IsGameSaveRequested() const { return m_saveGameData; }
@@ -159,6 +162,7 @@ public:
     bool IsClearEnd() const { return m_clearEnd; }
     platform::TextLabel* InfoText() const { return m_infoText; }
     platform::SceneObject* SkipButton() const { return m_skipButton; }
+    Menu* GetMenu() const { return m_menu; }
 
     // Script functions of the game scene, registered after those of every scene. Each
     // answers a label, ADV_FUNCTION_RETURN_STOP or ADV_FUNCTION_RETURN_CONTINUE.
@@ -213,6 +217,7 @@ private:
     std::vector<KovScriptChara*> m_chara;
     std::vector<platform::SceneObject*> m_scriptBg;
     std::vector<platform::AnimationStateMachine*> m_scriptAnim;
+    Memo* m_memo = nullptr;
     QuizData* m_quiz = nullptr;
     platform::SceneObject* m_clickNgObject = nullptr;
     platform::TextLabel* m_infoText = nullptr;
@@ -227,6 +232,7 @@ private:
     QuizBG* m_resetBG4_2 = nullptr;
     std::vector<platform::Image*> m_skipImg;
     platform::SceneObject* m_skipButton = nullptr;
+    Menu* m_menu = nullptr;
     // Holder of the answer-screen object; the scene's root when the scene names none.
     platform::SceneObject* m_answerParent = nullptr;
 
@@ -243,7 +249,6 @@ private:
     float m_infoMaxTime = 0;
     int m_scriptAnimTimer = 0;
     bool m_maskCheckWaited = true;  // the first mask check after a start has waited its frame
-    std::array<std::optional<std::vector<uint8_t>>, kMemoPageCount> m_memoPages;
     std::shared_ptr<platform::AssetHandle> m_answerHandle;
     bool m_answerFailReported = false;
     // A memo read started in phase 50 owns the file slot until phase 51 has taken its

@@ -3,6 +3,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "scene/BOMatScript.h"
 #include "scene/CameraAwake.h"
+#include "scene/KovNumberImage.h"
 #include "scene/MainSceneClass.h"
 #include "scene/SoundList.h"
 
@@ -13,6 +14,7 @@ void RegisterSceneComponents(platform::ComponentRegistry& registry) {
     registry.Register<SoundList>("SoundList");
     registry.Register<BOMatScript>("BOMatScript");
     registry.Register<CameraAwake>("CameraAwake");
+    registry.Register<KovNumberImage>("KovNumberImage");
 }
 
 }  // namespace tundra

@@ -3,7 +3,11 @@
 // way a player taps it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <thread>
@@ -34,6 +38,15 @@ using tundra::AdServers;
 using tundra::MyBanner;
 
 namespace {
+
+// Checked-in pictures that broke the decoder (see tests/platform/gfx/PngCheckTest.cpp).
+const std::string kPngFixtures =
+    std::filesystem::path(__FILE__).parent_path().parent_path().string() + "/platform/fixtures/png/";
+
+std::string ReadFixture(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 constexpr const char* kScene = R"({"objects": [
   {"name": "Camera", "components": [{"type": "Camera", "m_orthographicSize": 480}]},
@@ -170,7 +183,7 @@ TEST_F(MyBannerTest, AFaultyAnswerOrPictureStopsTheBannerWithItsLogLine) {
         {"adv/try/file-link/", "Banner Error: the link is not an http or https address", false},
         {"adv/try/intent-link/", "Banner Error: the link is not an http or https address", false},
         {"adv/try/missing-picture/", "Banner Image Error", true},
-        {"adv/try/junk-picture/", "Banner Image Error", true},
+        {"adv/try/junk-picture/", "Banner Image Error: not a PNG file", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -194,6 +207,47 @@ TEST_F(MyBannerTest, AFaultyAnswerOrPictureStopsTheBannerWithItsLogLine) {
         TapBanner();
         EXPECT_TRUE(OpenedUrls().empty());
     }
+}
+
+// Files that froze the frame loop (chunks cut short) or took gigabytes (a huge declared
+// size), served on the banner's own route: each is refused off the main thread with one
+// line saying why, nothing shows, and the banner works again with a good picture.
+TEST_F(MyBannerTest, APictureThatCouldFreezeOrSwampTheGameIsRefusedWithOneLine) {
+    struct Case {
+        const char* file;
+        const char* why;
+    } cases[] = {
+        {"bkgd-cut.png", "chunk bKGD at byte 33 claims 65542 bytes"},
+        {"gama-cut.png", "chunk gAMA at byte 33 claims 4 bytes"},
+        {"text-cut.png", "chunk tEXt at byte 33 claims 20 bytes"},
+        {"huge-16384.png", "declares 16384x16384 pixels, more than the 2160 per side and 2332800 in all"},
+    };
+    const std::string good = ReadFixture(PathOf("pics/banner.png"));
+    AdServers::SetBannerServer(Url("adv/quarry/"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string bad = ReadFixture(kPngFixtures + c.file);
+        ASSERT_FALSE(bad.empty());
+        Put("pics/banner.png", bad);  // the server reads its pictures afresh for each request
+        size_t before = RequestLog().size();
+
+        Log::StartCapture();
+        m_banner->BannerStart("Tundra512", true, false);
+        RunUntilSettled();
+        std::string logged = Log::StopCapture();
+
+        EXPECT_TRUE(m_banner->IsStop());
+        EXPECT_FALSE(m_banner->IsSuccess());
+        EXPECT_FALSE(Shown());
+        EXPECT_EQ(m_image->GetComponent<Image>()->GetTexture(), nullptr);
+        EXPECT_EQ(logged.rfind("ADS: Banner Image Error: ", 0), 0u) << logged;
+        EXPECT_NE(logged.find(c.why), std::string::npos) << logged;
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+        EXPECT_EQ(CountOf(RequestLog(2).substr(before), "GET /adv/quarry/pics/banner.png?t=-"), 1);
+    }
+    Put("pics/banner.png", good);
+    ShowGoodBanner();
+    EXPECT_TRUE(Shown());
 }
 
 TEST_F(MyBannerTest, StopHidesThePictureAndSuccessLastsUntilTheNextStart) {

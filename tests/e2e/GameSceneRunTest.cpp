@@ -58,14 +58,15 @@ std::string Text(const json& dump, const std::string& name) {
     return node ? node->value("text", "") : "<no " + name + ">";
 }
 
-// A fresh data folder: the title's tap starts a new game, the opening story plays to its
+// A fresh data folder: the title's new-game button starts a new game, the opening story plays to its
 // end under the player's taps, and the house fades in on view 1 with the story recorded.
 TEST(GameSceneRun, ANewGameFromTheTitlePlaysTheOpeningAndSavesItsEnd) {
     const std::string data = e2e::NewTempDir() + "/data";
     const json steps = json::array({
-        {{"until", "/TitleScene/StartTapArea"}, {"active", true}, {"max", 600}},
+        {{"until", "/TitleScene/TitleController"}, {"active", true}, {"max", 600}},
         {{"wait", 60}},  // the title's fade-in
-        {{"tap", "/TitleScene/StartTapArea"}},
+        {{"tap", "/TitleScene/OtherMat/Panel/CloseButton"}},  // open at the very first start
+        {{"tap", "/TitleScene/TitleRoot/Buttons/NewGameButton"}},
         {{"until", "/GameMainScene/SkipButton"}, {"active", true}, {"max", 600}},
         {{"expect", {{"story", 1}, {"view", 1}, {"clear", {"FLAG_ID_SCRIPT_001"}}}}},
         {{"wait", 150}},  // the story's own fade-in

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "TempDataDir.h"
@@ -101,6 +102,57 @@ TEST_F(KovFileTest, DroppedJobsFinishOnTheirOwn) {
     KovFile::WaitForPendingWrites();
     EXPECT_EQ(platform::FileIO::ReadWholeFile(PathOf("dropped.bin")),
               std::vector<uint8_t>(1 << 20, 0x5C));
+}
+
+TEST_F(KovFileTest, ReadsOfTheGamesFilesAreBoundedByWhatEachCanHold) {
+    constexpr size_t kPage = size_t(3) * 540 * 960;
+    struct Case {
+        const char* name;
+        size_t bytes;
+        bool read;
+    } cases[] = {
+        {"save.bin", 512, true},
+        {"save.bin", 513, false},
+        {"memo3.bin", kPage, true},
+        {"memo3.bin", kPage + 1, false},
+        {"other.bin", kPage + 1, true},  // not one of the game's: only the general bound
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " of " + std::to_string(c.bytes));
+        Put(c.name, std::vector<uint8_t>(c.bytes, 0x42));
+        KovFile file;
+        file.LoadFileData(c.name);
+        ASSERT_TRUE(WaitEnd(file));
+        EXPECT_EQ(file.GetData().has_value(), c.read);
+        if (c.read) {
+            EXPECT_EQ(file.GetData()->size(), c.bytes);
+        }
+    }
+}
+
+TEST_F(KovFileTest, CleaningRemovesOnlyUnfinishedWritesOfTheGamesFiles) {
+    const char* stray[] = {"save.bin.tmpQw3rT9", "save.bin.damaged.tmpZZZZZZ", "memo0.bin.tmpa1b2c3",
+                           "memo9.bin.tmp000000"};
+    const char* kept[] = {"save.bin", "memo0.bin", "memo10.bin.tmpa1b2c3", "notes.txt.tmpa1b2c3",
+                          "save.bin.tmpshort"};
+    for (const char* name : stray) Put(name, {1});
+    for (const char* name : kept) Put(name, {2});
+    KovFile::CleanDataFolder();
+    KovFile::WaitForAllJobs();
+    for (const char* name : stray) EXPECT_FALSE(std::filesystem::exists(PathOf(name))) << name;
+    for (const char* name : kept) EXPECT_TRUE(std::filesystem::exists(PathOf(name))) << name;
+}
+
+// The sweep may still be running when the first save starts; that save's own temporary
+// must survive it.
+TEST_F(KovFileTest, ASaveStartedDuringCleaningIsKept) {
+    for (uint8_t round = 1; round <= 100; ++round) {
+        KovFile::CleanDataFolder();
+        KovFile write;
+        write.SaveFileData("save.bin", {round});
+        KovFile::WaitForAllJobs();
+        ASSERT_EQ(platform::FileIO::ReadWholeFile(PathOf("save.bin")), (std::vector<uint8_t>{round}));
+    }
 }
 
 TEST_F(KovFileTest, SecondStartIsIgnored) {

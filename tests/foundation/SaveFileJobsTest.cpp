@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "TempDataDir.h"
 #include "foundation/GlobalData.h"
 #include "foundation/SaveData.h"
 #include "foundation/SaveFileJobs.h"
+#include "platform/core/Log.h"
 #include "platform/system/FileIO.h"
 
 using tundra::GlobalData;
@@ -96,7 +103,8 @@ TEST_F(SaveFileJobsTest, SaveWritesASnapshotTakenAtOnce) {
     EXPECT_EQ(GlobalData::GetSaveBin(), expected);
 }
 
-TEST_F(SaveFileJobsTest, RejectedFileIsOverwrittenWithDefaults) {
+TEST_F(SaveFileJobsTest, RejectedFileIsKeptAsDamagedThenOverwrittenWithDefaults) {
+    Put("save.bin.damaged", {9, 9, 9, 9});  // from an earlier start: only the newest stays
     Put("save.bin", {1, 2, 3});
     SaveFileJobs jobs;
     jobs.StartLoadData();
@@ -105,6 +113,61 @@ TEST_F(SaveFileJobsTest, RejectedFileIsOverwrittenWithDefaults) {
     ASSERT_TRUE(WaitEnd(*jobs.GetFile()));
     EXPECT_EQ(platform::FileIO::ReadWholeFile(PathOf("save.bin")),
               SaveData::SaveDataToByte(SaveData{}));
+    EXPECT_EQ(platform::FileIO::ReadWholeFile(PathOf("save.bin.damaged")), (std::vector<uint8_t>{1, 2, 3}));
+
+    // Later saves write the record alone.
+    Put("save.bin.damaged", {4});
+    GlobalData::SetBgNo(12);
+    jobs.StartSaveData();
+    ASSERT_TRUE(WaitEnd(*jobs.GetFile()));
+    EXPECT_EQ(platform::FileIO::ReadWholeFile(PathOf("save.bin")), GlobalData::GetSaveBin());
+    EXPECT_EQ(platform::FileIO::ReadWholeFile(PathOf("save.bin.damaged")), (std::vector<uint8_t>{4}));
+}
+
+TEST_F(SaveFileJobsTest, ADamagedFileIsNotReplacedWhenNoCopyCanBeKept) {
+    Put("save.bin", {1, 2, 3});
+    std::filesystem::create_directories(PathOf("save.bin.damaged/inside"));  // no file can replace it
+    SaveFileJobs jobs;
+    jobs.StartLoadData();
+    ASSERT_EQ(PollLoad(jobs), -1);
+    platform::Log::StartCapture();
+    jobs.StartSaveData();
+    ASSERT_TRUE(WaitEnd(*jobs.GetFile()));
+    const std::string logged = platform::Log::StopCapture();
+    EXPECT_EQ(platform::FileIO::ReadWholeFile(PathOf("save.bin")), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_NE(logged.find("no copy of it could be kept"), std::string::npos) << logged;
+}
+
+// What hung the boot (a FIFO) or ate the memory (a link to /dev/zero) is a missing
+// save: the defaults stay, nothing is reported to the player and nothing is written.
+TEST_F(SaveFileJobsTest, ASaveThatIsNoRegularFileIsTakenAsMissing) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+    } cases[] = {
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"a link to /dev/zero", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+        {"a record padded to 1 MB", [&](const std::string& p) {
+             std::vector<uint8_t> big = SaveData::SaveDataToByte(Played());
+             big.resize(1 << 20);
+             platform::FileIO::WriteFileAtomic(p, big);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(PathOf("save.bin"));
+        c.make(PathOf("save.bin"));
+        GlobalData::SetSaveData(SaveData{});
+        platform::Log::StartCapture();
+        SaveFileJobs jobs;
+        jobs.StartLoadData();
+        EXPECT_EQ(PollLoad(jobs), 1);
+        const std::string logged = platform::Log::StopCapture();
+        EXPECT_EQ(GlobalData::GetSaveBin(), SaveData::SaveDataToByte(SaveData{}));
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+        tundra::KovFile::WaitForAllJobs();
+    }
+    EXPECT_FALSE(std::filesystem::exists(PathOf("save.bin.damaged")));
 }
 
 // Rooms save without waiting, so a burst of saves runs on many workers at once; the

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <deque>
+#include <filesystem>
+#include <string>
 #include <memory>
 #include <random>
 #include <thread>
@@ -95,6 +97,15 @@ TEST_F(SaveKillTest, KilledWriterLeavesAWholeSnapshot) {
         ASSERT_TRUE(*file == a || *file == b) << "save.bin holds a torn snapshot";
     }
     EXPECT_TRUE(written);
+
+    // What the kills left beside it is swept at the next start, and only that.
+    const std::vector<uint8_t> kept = *platform::FileIO::ReadWholeFile(PathOf("save.bin"));
+    KovFile::CleanDataFolder();
+    KovFile::WaitForAllJobs();
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir)) left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"save.bin"});
+    EXPECT_EQ(platform::FileIO::ReadWholeFile(PathOf("save.bin")), kept);
 }
 
 }  // namespace

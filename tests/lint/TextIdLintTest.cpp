@@ -37,6 +37,10 @@ struct IdFamily {
 constexpr IdFamily kFamilies[] = {
     {"ST_INFO_", 3, 1, tundra::GameMainScene::ITEM_ID_MAX, false},  // one message per item; rooms' come from data
     {"ST_HELP", 3, 1, 0, false},                                     // the help list takes what the table has
+    {"ST_MENU0", 2, 11, 18, false},   // the menu's information captions (11..) and frame rates (15..18)
+    {"ST_TITLE0", 2, 13, 17, false},  // the other-games panel's captions
+    {"ST_TITLE0", 2, 20, 31, false},  // and its twelve game names
+    {"ST_CREDIT00", 1, 1, 3, false},  // the credits scene's captions
     {"ST_NAME", 4, 1, 0, true},                                      // speaker names
     {"ST_TEXT", 4, 1, 0, true},                                      // story messages
 };
@@ -170,9 +174,12 @@ TEST(TextIdLint, EveryIdUsedInCodeOrSceneDataIsInTheMainTable) {
         const IdFamily* family = FamilyOf(u.id);
         if (family && family->storyTable) continue;
         if (family && u.id == family->prefix) {
-            for (int n = family->first; n <= family->last; ++n) {
-                const std::string id = Numbered(*family, n);
-                if (!table.count(id)) missing[id].push_back("built from \"" + u.id + "\" at " + u.where);
+            for (const IdFamily& f : kFamilies) {  // a prefix may build more than one range
+                if (f.prefix != u.id) continue;
+                for (int n = f.first; n <= f.last; ++n) {
+                    const std::string id = Numbered(f, n);
+                    if (!table.count(id)) missing[id].push_back("built from \"" + u.id + "\" at " + u.where);
+                }
             }
         } else if (!family && u.id.back() == '_') {
             unknownPrefixes.push_back(u.id + " at " + u.where);

@@ -4,6 +4,8 @@
 #include <SDL2/SDL_image.h>
 
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include "platform/core/Log.h"
 
@@ -66,52 +68,83 @@ void Texture2D::SetFilter(FilterMode filter) {
     m_filterChanged = true;
 }
 
+std::shared_ptr<Texture2D> PngDecodeJob::GetTexture() const { return IsEnd() ? m_texture : nullptr; }
+
+std::string PngDecodeJob::GetError() const { return IsEnd() ? m_error : std::string(); }
+
 std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::string& path) {
     if (!EnsureImage()) return std::make_shared<Texture2D>();
-    return FromSurface(IMG_Load(path.c_str()), path);
+    std::string error;
+    std::shared_ptr<Texture2D> texture = FromSurface(IMG_Load(path.c_str()), error);
+    if (texture) return texture;
+    Log::Once("GFX", "cannot load picture \"" + path + "\": " + error);
+    return std::make_shared<Texture2D>();
 }
 
-// A PNG's size from its header: the signature, then the IHDR chunk with the width and
-// height as big-endian words. Pictures from outside (the banner server) are measured
-// before they are decoded, so a small file cannot unpack into gigabytes.
-static bool PngSize(std::span<const uint8_t> bytes, uint32_t& width, uint32_t& height) {
-    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0 ||
-        std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
-        return false;
-    auto word = [&](size_t at) {
-        return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
-    };
-    width = word(16);
-    height = word(20);
-    return true;
-}
-
-std::shared_ptr<Texture2D> Texture2D::DecodePng(std::span<const uint8_t> bytes, const std::string& what) {
+std::shared_ptr<Texture2D> Texture2D::DecodePng(std::span<const uint8_t> bytes, const std::string& what,
+                                                const PictureLimits& limits) {
     if (!EnsureImage()) return std::make_shared<Texture2D>();
-    uint32_t width = 0, height = 0;
-    if (!PngSize(bytes, width, height) || width == 0 || height == 0 || width > uint32_t(kMaxSide) ||
-        height > uint32_t(kMaxSide)) {
-        Log::Once("GFX", "picture \"" + what + "\" is no PNG of a usable size");
-        return std::make_shared<Texture2D>();
+    std::string error;
+    std::shared_ptr<Texture2D> texture = CheckAndDecode(bytes, limits, error);
+    if (texture) return texture;
+    Log::Once("GFX", "picture \"" + what + "\" refused: " + error);
+    return std::make_shared<Texture2D>();
+}
+
+std::shared_ptr<const PngDecodeJob> Texture2D::DecodePngAsync(std::vector<uint8_t> bytes, const PictureLimits& limits) {
+    auto job = std::make_shared<PngDecodeJob>();
+    // Started here, on the caller's thread: SDL_image's start-up is not for two threads.
+    if (!EnsureImage()) {
+        job->m_error = "no PNG decoder";
+        job->m_end.store(true, std::memory_order_release);
+        return job;
+    }
+    try {
+        std::thread([job, bytes = std::move(bytes), limits] {
+            std::string error;
+            job->m_texture = CheckAndDecode(bytes, limits, error);
+            job->m_error = std::move(error);
+            job->m_end.store(true, std::memory_order_release);
+        }).detach();
+    } catch (const std::system_error& e) {
+        // Never decoded on the caller's thread instead: that is what must not stall.
+        job->m_error = std::string("no worker thread: ") + e.what();
+        job->m_end.store(true, std::memory_order_release);
+    }
+    return job;
+}
+
+std::shared_ptr<Texture2D> Texture2D::CheckAndDecode(std::span<const uint8_t> bytes, const PictureLimits& limits,
+                                                     std::string& error) {
+    const PngCheck::Result check = PngCheck::Check(bytes, limits);
+    if (!check.ok) {
+        error = check.error;
+        return nullptr;
     }
     SDL_RWops* in = bytes.size() <= size_t(INT32_MAX) ? SDL_RWFromConstMem(bytes.data(), int(bytes.size())) : nullptr;
-    return FromSurface(in ? IMG_Load_RW(in, 1) : nullptr, what);
+    if (!in) {
+        error = "too large to read";
+        return nullptr;
+    }
+    // PNG only: a file from outside must not pick one of the other decoders.
+    SDL_Surface* loaded = IMG_LoadPNG_RW(in);
+    SDL_RWclose(in);
+    return FromSurface(loaded, error);
 }
 
-std::shared_ptr<Texture2D> Texture2D::FromSurface(SDL_Surface* loaded, const std::string& what) {
-    auto texture = std::make_shared<Texture2D>();
+std::shared_ptr<Texture2D> Texture2D::FromSurface(SDL_Surface* loaded, std::string& error) {
     if (!loaded) {
-        Log::Once("GFX", "cannot load picture \"" + what + "\": " + IMG_GetError());
-        return texture;
+        error = IMG_GetError();
+        return nullptr;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba || rgba->w > kMaxSide || rgba->h > kMaxSide) {
-        Log::Once("GFX", "cannot use picture \"" + what + "\"");
+        error = rgba ? "larger than a texture can be" : std::string("cannot convert it: ") + SDL_GetError();
         if (rgba) SDL_FreeSurface(rgba);
-        return texture;
+        return nullptr;
     }
+    auto texture = std::make_shared<Texture2D>();
     texture->Resize(rgba->w, rgba->h);
     SDL_LockSurface(rgba);
     const size_t rowBytes = size_t(rgba->w) * 4;

@@ -1,10 +1,12 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "platform/gfx/PngCheck.h"
 #include "platform/gfx/RenderDevice.h"
 
 struct SDL_Surface;
@@ -18,6 +20,26 @@ struct Rgba8 {
 };
 
 enum class FilterMode { Point, Linear };
+
+class Texture2D;
+
+// A picture from outside decoded on a worker thread of its own, polled from the main
+// thread like the file jobs. Dropping the job does not stop it; the worker owns what it
+// touches and frees it when done.
+class PngDecodeJob {
+public:
+    bool IsEnd() const { return m_end.load(std::memory_order_acquire); }
+    // Once ended: the picture, or null when it was refused or could not be decoded.
+    std::shared_ptr<Texture2D> GetTexture() const;
+    // Once ended without a picture: why, for the caller's log line.
+    std::string GetError() const;
+
+private:
+    friend class Texture2D;
+    std::shared_ptr<Texture2D> m_texture;
+    std::string m_error;
+    std::atomic<bool> m_end{false};
+};
 
 // An RGBA8 picture kept in memory, readable and writable, drawn through an SDL texture
 // that is refreshed on the first draw after Apply(). Pixel (0, 0) is the lower-left
@@ -34,9 +56,14 @@ public:
     // A PNG file (any format SDL_image reads). A file that cannot be read is logged
     // once and gives an empty texture, never null.
     static std::shared_ptr<Texture2D> LoadPng(const std::string& path);
-    // The same from the bytes of a file (a picture fetched from a server); `what` names
-    // it in the log line.
-    static std::shared_ptr<Texture2D> DecodePng(std::span<const uint8_t> bytes, const std::string& what);
+    // The same from the bytes of a file from outside (a picture fetched from a server):
+    // the file is checked chunk by chunk and against `limits` before anything decodes it.
+    // `what` names it in the one log line of a refusal.
+    static std::shared_ptr<Texture2D> DecodePng(std::span<const uint8_t> bytes, const std::string& what,
+                                                const PictureLimits& limits = {});
+    // The same off the main thread, and silent: the caller logs what GetError() says.
+    static std::shared_ptr<const PngDecodeJob> DecodePngAsync(std::vector<uint8_t> bytes,
+                                                              const PictureLimits& limits);
     bool SavePng(const std::string& path) const;
 
     int Width() const { return m_width; }
@@ -60,8 +87,12 @@ public:
     SDL_Texture* Prepare(const std::shared_ptr<RenderDevice>& device);
 
 private:
-    // Takes the surface (null: the load failed) and frees it.
-    static std::shared_ptr<Texture2D> FromSurface(SDL_Surface* loaded, const std::string& what);
+    // Takes the surface (null: the load failed) and frees it. Null and the reason in
+    // `error` when there is no picture.
+    static std::shared_ptr<Texture2D> FromSurface(SDL_Surface* loaded, std::string& error);
+    // Check, then decode as PNG only; safe on any thread once SDL_image is up.
+    static std::shared_ptr<Texture2D> CheckAndDecode(std::span<const uint8_t> bytes, const PictureLimits& limits,
+                                                     std::string& error);
     void ReleaseTexture();
 
     int m_width = 0;

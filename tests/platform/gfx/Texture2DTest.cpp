@@ -3,9 +3,11 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "platform/core/Log.h"
 #include "gfx/GfxArtefacts.h"
@@ -111,7 +113,8 @@ TEST(Texture2DTest, PicturesDecodeFromMemoryAndBadHeadersGiveNothing) {
     EXPECT_EQ(decoded->Width(), 4);
     EXPECT_EQ(decoded->Height(), 3);
 
-    // The same file claiming 100000 x 3 in its header, a truncated header, and no PNG at all.
+    // The same file claiming 100000 x 3 in its header (its CRC no longer fits either), a
+    // truncated header, and no PNG at all.
     std::vector<uint8_t> huge = bytes;
     huge[16] = 0x00, huge[17] = 0x01, huge[18] = 0x86, huge[19] = 0xA0;
     const std::vector<uint8_t> truncated(bytes.begin(), bytes.begin() + 20);
@@ -119,6 +122,53 @@ TEST(Texture2DTest, PicturesDecodeFromMemoryAndBadHeadersGiveNothing) {
                                          0,   0,   0,   4,   0,   0,   0, 3};
     const std::vector<std::vector<uint8_t>> bad = {huge, truncated, notPng};
     for (const auto& b : bad) EXPECT_EQ(Texture2D::DecodePng(b, "bad")->Width(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+std::shared_ptr<const PngDecodeJob> Settled(std::shared_ptr<const PngDecodeJob> job) {
+    // Guards against a hang only.
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!job->IsEnd() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return job;
+}
+
+// The banner's way: bytes in, a job polled until it ends; the job logs nothing, its
+// caller writes the one line.
+TEST(Texture2DTest, PicturesDecodeOnAWorkerOrAreRefusedWithAReason) {
+    const fs::path file = ArtefactDir() / "async.png";
+    Texture2D sent(5, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x) sent.SetPixel(x, y, {uint8_t(x * 50), uint8_t(y * 60), 7, uint8_t(255 - x)});
+    ASSERT_TRUE(sent.SavePng(file.string()));
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+
+    Log::StartCapture();
+    auto good = Settled(Texture2D::DecodePngAsync(bytes, {}));
+    ASSERT_TRUE(good->IsEnd());
+    std::shared_ptr<Texture2D> shown = good->GetTexture();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(good->GetError(), "");
+    ASSERT_EQ(shown->Width(), 5);
+    ASSERT_EQ(shown->Height(), 4);
+    EXPECT_TRUE(std::equal(sent.Pixels().begin(), sent.Pixels().end(), shown->Pixels().begin()));
+
+    const PictureLimits banner{2160, 2160u * 1080};
+    for (const char* name : {"bkgd-cut.png", "gama-cut.png", "text-cut.png", "huge-16384.png"}) {
+        SCOPED_TRACE(name);
+        std::ifstream fixture(std::string(TUNDRA_TEST_FIXTURES) + "/png/" + name, std::ios::binary);
+        std::vector<uint8_t> bad(std::istreambuf_iterator<char>(fixture), {});
+        ASSERT_FALSE(bad.empty());
+        auto job = Settled(Texture2D::DecodePngAsync(bad, banner));
+        ASSERT_TRUE(job->IsEnd());
+        EXPECT_EQ(job->GetTexture(), nullptr);
+        EXPECT_NE(job->GetError(), "");
+    }
+    EXPECT_EQ(Log::StopCapture(), "");
 }
 
 }  // namespace
