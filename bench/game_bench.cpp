@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "GameRun.h"
 #include "app/ComponentSetup.h"
 #include "foundation/GlobalData.h"
 #include "foundation/KovFile.h"
@@ -29,91 +30,7 @@ namespace {
 using namespace platform;
 using tundra::GameMainScene;
 using tundra::GlobalData;
-
-constexpr float kDt = 1.f / 60.f;
-constexpr int kMaxStartFrames = 600;
-
-// The main scene and the game scene over it, run until the player can explore. The
-// opening story has been seen, so nothing plays over the rooms; the data folder is a
-// fresh one, so there are no memo pages and nothing of the player's is touched.
-class GameRun {
-public:
-    GameRun() { m_error = Start(); }
-
-    ~GameRun() {
-        SceneManager::Instance().UnloadAll();
-        tundra::KovFile::WaitForPendingWrites();
-        m_engine.reset();
-        std::error_code ignored;
-        if (!m_dataDir.empty()) std::filesystem::remove_all(m_dataDir, ignored);
-    }
-
-    // A frame as the headless program runs it: the reads and file jobs of the last frame
-    // are finished first, outside the frame itself.
-    void Frame() {
-        AssetLoader::Instance().WaitForReads();
-        tundra::KovFile::WaitForAllJobs();
-        m_engine->Frame(kDt);
-    }
-
-    GameMainScene* Game() const { return m_error.empty() ? m_game : nullptr; }
-    const std::string& Error() const { return m_error; }
-    int ViewCount() const { return m_game && m_game->Quiz() ? m_game->Quiz()->ViewCount() : 0; }
-
-private:
-    template <class Done>
-    bool FramesUntil(Done done) {
-        for (int i = 0; i < kMaxStartFrames; ++i) {
-            if (done()) return true;
-            Frame();
-        }
-        return done();
-    }
-    // Empty when the player can explore; otherwise what went wrong.
-    std::string Start() {
-        Log::SetQuiet(true);
-        AssetRoot::Set(TUNDRA_BUILD_ASSETS);
-        char pattern[] = "/tmp/tundra-game-bench-XXXXXX";
-        const char* dir = mkdtemp(pattern);
-        if (!dir) return "no temporary data folder";
-        m_dataDir = dir;
-        Paths::SetDataDirOverride(m_dataDir);
-        tundra::RegisterAllComponents();
-        EngineSettings settings;
-        settings.headless = true;
-        m_engine = std::make_unique<Engine>(settings);
-        if (!m_engine->Init()) return "the engine did not start";
-
-        GlobalData::SetSaveData(tundra::SaveData{});
-        GlobalData::SetFlag(GlobalData::FLAG_ID_SCRIPT_001);
-        // The boot scene reads the texts before any other scene starts.
-        GlobalData::Init();
-        if (!FramesUntil([] { return GlobalData::IsLoad(); })) return "the string table did not load";
-
-        auto& scenes = SceneManager::Instance();
-        std::string error;
-        if (!scenes.LoadSceneNow("MainScene", &error)) return "MainScene: " + error;
-        // The main object takes the game scene loaded here as its current one.
-        SceneObject* camera = scenes.Find("MainSceneCamera");
-        auto* mainObject = camera ? camera->GetComponent<tundra::MainSceneClass>() : nullptr;
-        if (!mainObject) return "no MainSceneClass on MainSceneCamera";
-        mainObject->SetFirstScene("GameMainScene");
-        if (!scenes.LoadSceneNow("GameMainScene", &error)) return "GameMainScene: " + error;
-        SceneObject* holder = scenes.Find("GameMain");
-        m_game = holder ? holder->GetComponent<GameMainScene>() : nullptr;
-        if (!m_game) return "no GameMainScene on GameMain";
-
-        if (!FramesUntil([&] { return m_game->Phase() == GameMainScene::GAME_PARENT_SCENE_WAIT_PHASE; }))
-            return "the game scene stopped at phase " + std::to_string(m_game->Phase());
-        if (!m_game->Quiz() || m_game->Quiz()->ViewCount() != 87) return "the game scene does not hold the 87 views";
-        return {};
-    }
-
-    std::string m_dataDir;
-    std::unique_ptr<Engine> m_engine;
-    GameMainScene* m_game = nullptr;
-    std::string m_error;
-};
+using bench::GameRun;
 
 struct TreeCount {
     int objects = 0, active = 0, components = 0;

@@ -113,11 +113,21 @@ double RunMs(const std::string& dir, const std::string& script, long& peakKb) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Memo pages beside the save, each a whole page of the pad (540 x 740, raw RGB), as a
+// player who has drawn on them has them.
+void PutMemoPages(const std::string& dir, int pages) {
+    const std::string page(size_t(3) * 540 * 740, '\x5a');
+    for (int n = 0; n < pages; ++n)
+        std::ofstream(dir + "/memo" + std::to_string(n) + ".bin", std::ios::binary) << page;
+}
+
 // From process start through boot and title and a tap on it to the game scene's first
-// interactive frame. Each iteration also runs start-to-title on the same save, so
-// from_title_ms is the cost of entering the game from the title.
-void BM_HeadlessStartToGame(benchmark::State& state) {
+// interactive frame, with that many memo pages for the game scene to read. Each iteration
+// also runs start-to-title on the same save, so from_title_ms is the cost of entering the
+// game from the title.
+void StartToGame(benchmark::State& state, int memoPages) {
     const std::string dir = TempDir();
+    PutMemoPages(dir, memoPages);
     const int frames = FramesToRooms(dir);
     if (frames < 0) return state.SkipWithError("the game scene never reached its rooms");
     const std::string toTitle = dir + "/title.json", toGame = dir + "/game.json";
@@ -142,7 +152,10 @@ void BM_HeadlessStartToGame(benchmark::State& state) {
     state.counters["from_title_ms"] = (gameMs - titleMs) / n;
     state.counters["game_frames"] = frames;
 }
+void BM_HeadlessStartToGame(benchmark::State& state) { StartToGame(state, 0); }
 BENCHMARK(BM_HeadlessStartToGame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+void BM_HeadlessStartToGameTenMemoPages(benchmark::State& state) { StartToGame(state, 10); }
+BENCHMARK(BM_HeadlessStartToGameTenMemoPages)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 }  // namespace
 
