@@ -28,6 +28,8 @@ public:
     void ClearListeners() { m_listeners.clear(); }
     // Runs the click as a player's tap would, for code that presses a button itself.
     void Click();
+    // What the scene data bound to the click (the lint checks that a spot has something).
+    const std::vector<Binding>& ClickBindings() const { return m_onClick; }
 
 private:
     void ShowTint();
