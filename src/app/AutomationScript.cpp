@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <string_view>
 
@@ -22,21 +23,42 @@ using platform::Vec2;
 
 // Values
 
+// A script is a few levels deep (list, step, expect, its lists); anything deeper is refused
+// while it is read, before code that walks values recursively (dumping one for a message,
+// comparing two) could run out of stack on it.
+constexpr int kMaxDepth = 16;
+// Messages quote only the start of a step: a step may be as long as the file.
+constexpr size_t kQuoteLength = 80;
+// Frame counts and expected numbers stay far inside an int.
+constexpr int kMaxWhole = 1'000'000'000;
+// Points are design-area coordinates; a little off the screen is allowed, a float that
+// overflows is not.
+constexpr int kMaxCoordinate = 10'000;
+
 bool Bad(std::string& error, std::string_view key, std::string_view wants) {
     error = "\"" + std::string(key) + "\" takes " + std::string(wants);
     return false;
 }
 
+// Non-negative numbers arrive unsigned, and may be beyond what a signed 64-bit value holds.
+bool WholeInRange(const json& v, long long min, long long max) {
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<unsigned long long>();
+        return u <= static_cast<unsigned long long>(max) && static_cast<long long>(u) >= min;
+    }
+    return v.is_number_integer() && v.get<long long>() >= min && v.get<long long>() <= max;
+}
+
 bool ReadInt(const json& v, std::string_view key, int min, int& out, std::string& error) {
-    if (!v.is_number_integer() || v.get<long long>() < min || v.get<long long>() > 1'000'000'000)
-        return Bad(error, key, min > 0 ? "a whole number of 1 or more" : "a whole number");
-    out = v.get<int>();
+    if (!WholeInRange(v, min, kMaxWhole))
+        return Bad(error, key, "a whole number from " + std::to_string(min) + " to " + std::to_string(kMaxWhole));
+    out = static_cast<int>(v.get<long long>());
     return true;
 }
 
 bool ReadInt(const json& v, std::string_view key, std::optional<int>& out, std::string& error) {
     int n = 0;
-    if (!ReadInt(v, key, -1'000'000'000, n, error)) return false;
+    if (!ReadInt(v, key, -kMaxWhole, n, error)) return false;
     out = n;
     return true;
 }
@@ -53,10 +75,19 @@ bool ReadText(const json& v, std::string_view key, std::string& out, std::string
     return true;
 }
 
-bool ReadPoint(const json& v, Vec2& out) {
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
-    out = {v[0].get<float>(), v[1].get<float>()};
+bool ReadCoordinate(const json& v, float& out) {
+    if (!v.is_number() || !(std::fabs(v.get<double>()) <= double(kMaxCoordinate))) return false;
+    out = v.get<float>();
     return true;
+}
+
+std::string Points(const char* shape) {
+    return std::string(shape) + " of numbers from -" + std::to_string(kMaxCoordinate) + " to " +
+           std::to_string(kMaxCoordinate);
+}
+
+bool ReadPoint(const json& v, Vec2& out) {
+    return v.is_array() && v.size() == 2 && ReadCoordinate(v[0], out.x) && ReadCoordinate(v[1], out.y);
 }
 
 bool ReadFlags(const json& v, std::string_view key, std::vector<GlobalData::FLAG_ID>& out, std::string& error) {
@@ -121,7 +152,7 @@ StepResult ParseTap(const json& s, std::string& error) {
 StepResult ParseTapAt(const json& s, std::string& error) {
     TapAtStep t;
     if (!ReadPoint(s["tapAt"], t.at)) {
-        Bad(error, "tapAt", "a point [x, y]");
+        Bad(error, "tapAt", Points("a point [x, y]"));
         return std::nullopt;
     }
     return t;
@@ -131,7 +162,7 @@ StepResult ParseDrag(const json& s, std::string& error) {
     DragStep d;
     const json& line = s["drag"];
     if (!line.is_array() || line.size() != 2 || !ReadPoint(line[0], d.from) || !ReadPoint(line[1], d.to)) {
-        Bad(error, "drag", "two points [[x0, y0], [x1, y1]]");
+        Bad(error, "drag", Points("two points [[x0, y0], [x1, y1]]"));
         return std::nullopt;
     }
     if (s.contains("frames") && !ReadInt(s["frames"], "frames", 1, d.frames, error)) return std::nullopt;
@@ -233,6 +264,34 @@ static_assert(std::size(kKinds) == std::variant_size_v<AutomationStep>, "one row
 // Comparing with the dump
 
 std::string Shown(const json& v) { return v.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+// The start of a text for a message, cut at a character boundary.
+std::string Quoted(const std::string& text) {
+    if (text.size() <= kQuoteLength) return text;
+    size_t cut = kQuoteLength;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + "...";
+}
+
+// JSON read with the depth bound. `deepStep` is 0, or the number of the element of the top
+// level (counted from 1) in which the bound was passed.
+json ParseShallow(const std::string& text, size_t& deepStep) {
+    using Event = json::parse_event_t;
+    size_t begun = 0;
+    deepStep = 0;
+    return json::parse(
+        text,
+        [&](int depth, Event event, json&) {
+            if (depth == 1 && (event == Event::object_start || event == Event::array_start || event == Event::value))
+                ++begun;
+            if (depth <= kMaxDepth) return true;
+            if (!deepStep) deepStep = std::max<size_t>(begun, 1);
+            return false;  // drops the value, so nothing this deep is ever built
+        },
+        false);
+}
+
+std::string TooDeep() { return "nested more than " + std::to_string(kMaxDepth) + " levels deep"; }
 
 void Compare(std::vector<std::string>& out, const std::string& key, const json& expected, const json* got) {
     if (!got) out.push_back(key + ": not in the dump");
@@ -358,20 +417,27 @@ std::string AutomationScript::Differences(const ExpectStep& e, const json& state
 }
 
 bool AutomationScript::Parse(const std::string& text, std::string& error) {
-    json doc = json::parse(text, nullptr, false);
+    size_t deepStep = 0;
+    json doc = ParseShallow(text, deepStep);
     if (doc.is_discarded() || !doc.is_array()) {
         error = "the script is not a JSON list of steps";
         return false;
     }
+    if (deepStep) {
+        error = "step " + std::to_string(deepStep) + ": " + TooDeep();
+        return false;
+    }
     std::vector<Entry> steps;
     for (size_t i = 0; i < doc.size(); ++i) {
+        const std::string number = "step " + std::to_string(i + 1) + " ";
+        const std::string shown = Quoted(Shown(doc[i]));
         std::string why;
         auto step = ParseStep(doc[i], why);
         if (!step) {
-            error = "step " + std::to_string(i + 1) + " " + Shown(doc[i]) + ": " + why;
+            error = number + shown + ": " + why;
             return false;
         }
-        steps.push_back({std::move(*step), Shown(doc[i])});
+        steps.push_back({std::move(*step), shown});
     }
     m_steps = std::move(steps);
     m_index = 0;
@@ -381,18 +447,24 @@ bool AutomationScript::Parse(const std::string& text, std::string& error) {
 
 bool AutomationScript::AddLine(const std::string& line, std::string& error) {
     const std::string number = "step " + std::to_string(m_steps.size() + 1) + " ";
-    json doc = json::parse(line, nullptr, false);
+    size_t deepStep = 0;
+    json doc = ParseShallow(line, deepStep);
     if (doc.is_discarded()) {
-        error = number + line + ": not JSON";
+        error = number + Quoted(line) + ": not JSON";
         return false;
     }
+    if (deepStep) {
+        error = number + Quoted(line) + ": " + TooDeep();
+        return false;
+    }
+    const std::string shown = Quoted(Shown(doc));
     std::string why;
     auto step = ParseStep(doc, why);
     if (!step) {
-        error = number + Shown(doc) + ": " + why;
+        error = number + shown + ": " + why;
         return false;
     }
-    m_steps.push_back({std::move(*step), Shown(doc)});
+    m_steps.push_back({std::move(*step), shown});
     return true;
 }
 

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
+#include <chrono>
+#include <cstdio>
 #include <sstream>
+#include <vector>
 
 #include "AdsServerFixture.h"
 #include "ads/KovHttp.h"
@@ -21,24 +26,52 @@ int CountOf(const std::string& text, const std::string& part) {
     return n;
 }
 
-// The raw bytes a loopback connection gets back for what it sends.
-std::string Exchange(int port, const std::string& request) {
+// A raw loopback connection; every wait on it gives up after `limit`.
+int Connect(int port, std::chrono::seconds limit = std::chrono::seconds(5)) {
     int s = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = htons(static_cast<uint16_t>(port));
-    timeval limit{5, 0};
-    ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    timeval t{static_cast<time_t>(limit.count()), 0};
+    ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &t, sizeof t);
+    ::setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &t, sizeof t);
+    if (::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(s);
+        return -1;
+    }
+    return s;
+}
+
+// The raw bytes a loopback connection gets back for what it sends.
+std::string Exchange(int port, const std::string& request) {
+    int s = Connect(port);
     std::string answer;
-    if (::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+    if (s >= 0) {
         ::send(s, request.data(), request.size(), MSG_NOSIGNAL);
         char buffer[4096];
         ssize_t n = ::recv(s, buffer, sizeof buffer, 0);
         if (n > 0) answer.assign(buffer, static_cast<size_t>(n));
+        ::close(s);
     }
-    ::close(s);
     return answer;
+}
+
+// Everything the server sends until it closes the connection; `closed` says whether it did
+// before the connection's limit.
+std::string ReadToClose(int s, bool& closed) {
+    std::string answer;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::recv(s, buffer, sizeof buffer, 0)) > 0) answer.append(buffer, static_cast<size_t>(n));
+    closed = n == 0;
+    return answer;
+}
+
+// The server has not closed a connection that has sent nothing.
+bool StillOpen(int s) {
+    pollfd p{s, POLLIN, 0};
+    return ::poll(&p, 1, 0) == 0;
 }
 
 TEST_F(TundraServerTest, ListensOnLoopbackByDefault) {
@@ -112,6 +145,69 @@ TEST_F(TundraServerTest, AnswersAMalformedRequestWith400AndKeepsServing) {
     ASSERT_TRUE(RunFramesUntilEnd(http));
     EXPECT_EQ(http.GetErrorNo(), 0);
     EXPECT_EQ(http.GetResultData().GetInt64("0", -1), 1);
+}
+
+// Idle connections each hold a worker; they must neither use up the pool nor make the
+// game's request wait for them to time out.
+TEST_F(TundraServerTest, AnswersARequestAtOnceWhileThirtyConnectionsIdle) {
+    std::vector<int> idle;
+    for (int i = 0; i < 30; ++i) idle.push_back(Connect(m_server.Port()));
+    const auto start = std::chrono::steady_clock::now();
+    const std::string answer = Exchange(m_server.Port(), "GET /adv/AdList/?LANG=EN&Device=Android&ID=x HTTP/1.1\r\n"
+                                                         "Host: tundra\r\n\r\n");
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 200") << answer;
+    // Answered while every idle connection is still held open, so without waiting on any.
+    for (int s : idle) {
+        EXPECT_TRUE(s >= 0 && StillOpen(s));
+        ::close(s);
+    }
+    std::printf("answered under 30 idle connections in %.1f ms\n",
+                std::chrono::duration<double, std::milli>(took).count());
+}
+
+TEST_F(TundraServerTest, RefusesABodyWithoutAUsableLengthAtOnceAndCloses) {
+    struct Case {
+        const char* lengthHeader;
+        const char* status;
+    } cases[] = {
+        {"", "HTTP/1.1 411"},
+        {"Content-Length: 100000000000\r\n", "HTTP/1.1 413"},
+        {"Content-Length: 12ab\r\n", "HTTP/1.1 400"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lengthHeader);
+        int s = Connect(m_server.Port());
+        ASSERT_GE(s, 0);
+        const std::string request = std::string("POST /adv/AdList/?LANG=EN&Device=Android&ID=x HTTP/1.1\r\n"
+                                                "Host: tundra\r\n") + c.lengthHeader + "\r\nLANG=EN";
+        ::send(s, request.data(), request.size(), MSG_NOSIGNAL);
+        bool closed = false;
+        const std::string answer = ReadToClose(s, closed);
+        ::close(s);
+        EXPECT_EQ(answer.substr(0, 12), c.status) << answer;
+        EXPECT_TRUE(closed) << "the unread body must not be taken for a next request";
+    }
+    // A body with its length is still read and answered.
+    auto ok = HttpClient::Instance().PostForm(Url("adv/AdList/?LANG=EN&Device=Android&ID=x"), {{"a", "1"}});
+    ASSERT_TRUE(RunFramesUntilDone(*ok));
+    EXPECT_EQ(ok->Status(), 200);
+}
+
+// A client that sends a byte now and then never lets a read time out; the request as a
+// whole must still arrive within its limit.
+TEST_F(TundraServerTest, EndsARequestThatTricklesInPastTheReceiveLimit) {
+    int s = Connect(m_server.Port());
+    ASSERT_GE(s, 0);
+    const std::string start = "GET /adv/AdList/?LANG=EN HTTP/1.1\r\nX-Slow: ";
+    ASSERT_EQ(::send(s, start.data(), start.size(), MSG_NOSIGNAL), ssize_t(start.size()));
+    bool ended = false;
+    for (int i = 0; i < 30 && !ended; ++i) {  // 15 s at most, three times the limit
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ended = ::send(s, "x", 1, MSG_NOSIGNAL) != 1 || !StillOpen(s);
+    }
+    ::close(s);
+    EXPECT_TRUE(ended);
 }
 
 TEST_F(TundraServerTest, LogsOneLinePerRequest) {

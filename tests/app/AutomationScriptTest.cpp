@@ -92,7 +92,15 @@ TEST(AutomationSteps, BadStepsAreRefusedNamingWhatIsWrong) {
         {R"({"wait": 3, "frames": 2})", "unknown key \"frames\" in a wait step"},
         {R"({"until": "A", "activ": true})", "unknown key \"activ\""},
         {R"({"wait": "3"})", "\"wait\" takes a whole number"},
-        {R"({"wait": 0})", "\"wait\" takes a whole number of 1 or more"},
+        {R"({"wait": 0})", "\"wait\" takes a whole number from 1 to 1000000000"},
+        // Out of range, not wrapped round to something that runs.
+        {R"({"wait": -1})", "\"wait\" takes a whole number from 1"},
+        {R"({"wait": 2147483648})", "\"wait\" takes a whole number from 1"},
+        {R"({"wait": 18446744073709551615})", "\"wait\" takes a whole number from 1"},
+        {R"({"until": "A", "max": 4294967297})", "\"max\" takes"},
+        {R"({"expect": {"view": -2147483649}})", "\"view\" takes a whole number from -1000000000"},
+        {R"({"tapAt": [1e300, 0]})", "\"tapAt\" takes a point"},
+        {R"({"drag": [[0, 0], [0, -1e39]]})", "\"drag\" takes two points"},
         {R"({"wait": 2.5})", "\"wait\" takes"},
         {R"({"tap": ""})", "\"tap\" takes a text"},
         {R"({"tap": 3})", "\"tap\" takes a text"},
@@ -132,6 +140,13 @@ TEST(AutomationSteps, ScriptErrorsNameTheStepByNumberAndText) {
     EXPECT_FALSE(script.Parse(R"({"wait": 1})", error));
     EXPECT_NE(error.find("not a JSON list"), std::string::npos);
 
+    // A long step is quoted by its start only.
+    const std::string longName(5000, 'x');
+    EXPECT_FALSE(script.Parse(R"([{"tap": ")" + longName + R"(", "x": 1}])", error));
+    EXPECT_EQ(error.rfind(R"(step 1 {"tap":"xxx)", 0), 0u) << error;
+    EXPECT_NE(error.find(R"(...: unknown key "x" in a tap step)"), std::string::npos) << error;
+    EXPECT_LT(error.size(), 200u);
+
     // Lines are numbered on from the steps taken so far.
     AutomationScript lines;
     EXPECT_TRUE(lines.AddLine(R"({"wait": 1})", error));
@@ -140,6 +155,28 @@ TEST(AutomationSteps, ScriptErrorsNameTheStepByNumberAndText) {
     EXPECT_EQ(error, R"(step 2 {"wait": 1: not JSON)");
     EXPECT_FALSE(lines.AddLine(R"({"dump": 1})", error));
     EXPECT_EQ(error.rfind("step 2 ", 0), 0u) << error;
+}
+
+// Nesting is bounded while the JSON is read: a list a hundred thousand deep is refused with
+// a message, where quoting it used to overflow the stack.
+TEST(AutomationSteps, DeepNestingIsRefusedNamingTheStep) {
+    const auto nested = [](size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    AutomationScript script;
+    std::string error;
+    EXPECT_FALSE(script.Parse("[{\"wait\": 1}, " + nested(100'000) + "]", error));
+    EXPECT_EQ(error, "step 2: nested more than 16 levels deep");
+    EXPECT_FALSE(script.Parse(R"([{"wait": 1}, {"wait": 2}, {"expect": {"items": )" + nested(20) + "}}]", error));
+    EXPECT_EQ(error, "step 3: nested more than 16 levels deep");
+
+    AutomationScript lines;
+    EXPECT_FALSE(lines.AddLine(R"({"expect": {"items": )" + nested(100'000) + "}}", error));
+    EXPECT_EQ(error.rfind("step 1 ", 0), 0u) << error.substr(0, 200);
+    EXPECT_NE(error.find("nested more than 16 levels deep"), std::string::npos) << error.substr(0, 200);
+    EXPECT_LT(error.size(), 200u);
+
+    // The deepest real script is well inside the bound.
+    EXPECT_TRUE(script.Parse(R"([{"expect": {"detail": {"status": 1}, "items": [7]}}, {"drag": [[1, 2], [3, 4]]}])", error))
+        << error;
 }
 
 ExpectStep Expect(const char* text) { return std::get<ExpectStep>(Parsed(text)); }

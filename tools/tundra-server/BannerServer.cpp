@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -28,6 +29,41 @@ void SendError(httplib::Response& res, int errorNo) {
 bool HasAll(const httplib::Request& req, std::initializer_list<const char*> keys) {
     for (const char* k : keys)
         if (!req.has_param(k)) return false;
+    return true;
+}
+
+// Nothing the game sends is large; a bigger body is refused before it is read.
+constexpr size_t kBodyMax = 64 * 1024;
+
+bool TakesBody(const std::string& method) { return method == "POST" || method == "PUT" || method == "PATCH"; }
+
+// A declared body length; none unless it is plain decimal digits that fit.
+std::optional<size_t> LengthOf(const std::string& s) {
+    if (s.empty() || s.size() > 18) return std::nullopt;
+    size_t n = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + static_cast<size_t>(c - '0');
+    }
+    return n;
+}
+
+void Refuse(httplib::Response& res, int status, const char* why) {
+    res.status = status;
+    res.set_content(std::to_string(status) + " " + why + "\n", "text/plain");
+}
+
+// A body must say its length up front: without one the library would wait for the client
+// to close before answering, and a declared length beyond what we take would still be read
+// to its end. Each is answered at once (and the connection closed, as for any request not
+// read whole).
+bool RefuseUnmeasuredBody(const httplib::Request& req, httplib::Response& res) {
+    if (!TakesBody(req.method)) return false;
+    const std::optional<size_t> length = LengthOf(req.get_header_value("Content-Length"));
+    if (!req.has_header("Content-Length")) Refuse(res, 411, "length required");
+    else if (!length) Refuse(res, 400, "bad length");
+    else if (*length > kBodyMax) Refuse(res, 413, "body too large");
+    else return false;
     return true;
 }
 
@@ -67,8 +103,7 @@ std::string ContentTypeOf(const std::string& path) {
 }  // namespace
 
 BannerServer::BannerServer(ServerConfig config) : m_config(std::move(config)) {
-    // Nothing the game sends is large; a bigger body is refused before it is read.
-    m_server.set_payload_max_length(64 * 1024);
+    m_server.set_payload_max_length(kBodyMax);
     m_server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
         // A request that did not parse leaves fields empty; the line keeps its columns.
         auto shown = [](const std::string& s) { return s.empty() ? std::string("-") : s; };
@@ -79,6 +114,8 @@ BannerServer::BannerServer(ServerConfig config) : m_config(std::move(config)) {
     });
     m_server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (res.body.empty()) res.set_content(std::to_string(res.status) + "\n", "text/plain");
+        // After a request that was not read whole, where the next one begins is unknown.
+        if (res.status == 400 || res.status == 411 || res.status == 413) TimedServer::CloseAfterAnswer();
     });
     m_server.set_exception_handler(
         [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
@@ -91,9 +128,9 @@ BannerServer::BannerServer(ServerConfig config) : m_config(std::move(config)) {
 void BannerServer::AddRoutes() {
     // A request that breaks the game's own format is malformed, whatever it asks for.
     m_server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        if (RefuseUnmeasuredBody(req, res)) return httplib::Server::HandlerResponse::Handled;
         if (req.has_param("t") && !IsTimeValue(req.get_param_value("t"))) {
-            res.status = 400;
-            res.set_content("400 bad time key\n", "text/plain");
+            Refuse(res, 400, "bad time key");
             return httplib::Server::HandlerResponse::Handled;
         }
         return httplib::Server::HandlerResponse::Unhandled;
@@ -164,10 +201,7 @@ void BannerServer::AnswerPicture(const httplib::Request& req, httplib::Response&
     res.set_content(bytes.str(), ContentTypeOf(name));
 }
 
-int BannerServer::Bind(const std::string& host, int port) {
-    if (port == 0) return m_server.bind_to_any_port(host);
-    return m_server.bind_to_port(host, port) ? port : -1;
-}
+int BannerServer::Bind(const std::string& host, int port) { return m_server.Bind(host, port); }
 
 bool BannerServer::Run() { return m_server.listen_after_bind(); }
 

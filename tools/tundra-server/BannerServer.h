@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include "ServerConfig.h"
+#include "TimedServer.h"
 
 namespace tundra_server {
 
@@ -27,7 +28,7 @@ private:
     void AnswerPicture(const httplib::Request& req, httplib::Response& res) const;
 
     ServerConfig m_config;
-    httplib::Server m_server;
+    TimedServer m_server;
     std::atomic<unsigned> m_nextBanner{0};  // banners take turns
 };
 

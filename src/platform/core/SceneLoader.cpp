@@ -42,8 +42,13 @@ struct PendingBinding {
     Binding* binding;
 };
 
+// Scene files nest a few levels; a file nested thousands deep is broken or hostile and
+// would exhaust the stack of a loader that walks it.
+constexpr int kMaxObjectDepth = 64;
+
 struct LoadContext {
     SceneObject* top = nullptr;
+    int depth = 0;  // objects being built, outermost first
     std::vector<PendingRef> refs;
     std::vector<PendingRefList> refLists;
     std::vector<PendingBinding> bindings;
@@ -53,6 +58,13 @@ struct LoadContext {
 
 [[noreturn]] void Fail(const std::string& file, const std::string& objectPath, const std::string& what) {
     throw LoadFailure{file + ": " + objectPath + ": " + what};
+}
+
+// The list under `key`, or an empty one; a reference, so a deep tree is never copied.
+const json& ListOf(const json& o, const char* key) {
+    static const json empty = json::array();
+    const auto it = o.find(key);
+    return it == o.end() ? empty : *it;
 }
 
 std::string ReadText(const std::string& path, bool& ok) {
@@ -300,7 +312,7 @@ void IncludeFile(const json& entry, const std::string& fromFile, SceneObject* pa
     if (doc.is_discarded() || !doc.is_object()) Fail(file, parent->Path(), "not valid JSON");
     for (auto& [key, _] : doc.items())
         if (key != "objects") Fail(file, parent->Path(), "unknown top-level key \"" + key + "\"");
-    const json objects = doc.value("objects", json::array());
+    const json& objects = ListOf(doc, "objects");
     ctx.includeStack.push_back(sceneFile);
     if (!HasOverrides(entry)) {
         BuildObjects(objects, file, parent, ctx, roots);
@@ -335,7 +347,7 @@ void ApplyTransform(const json& o, const std::string& file, SceneObject& obj) {
 }
 
 void BuildComponents(const json& o, const std::string& file, SceneObject* obj, LoadContext& ctx) {
-    const json components = o.value("components", json::array());
+    const json& components = ListOf(o, "components");
     if (!components.is_array()) Fail(file, obj->Path(), "\"components\" is a list");
     for (auto& block : components) {
         if (!block.is_object() || !block.contains("type") || !block["type"].is_string())
@@ -373,7 +385,10 @@ void BuildObject(const json& o, const std::string& file, SceneObject* parent, Lo
         if (!known.count(key)) Fail(file, obj->Path(), "unknown key \"" + key + "\"");
     ApplyTransform(o, file, *obj);
     BuildComponents(o, file, obj, ctx);
-    BuildObjects(o.value("children", json::array()), file, obj, ctx, nullptr);
+    if (++ctx.depth > kMaxObjectDepth)
+        Fail(file, obj->Path(), "objects nest more than " + std::to_string(kMaxObjectDepth) + " levels deep");
+    BuildObjects(ListOf(o, "children"), file, obj, ctx, nullptr);
+    --ctx.depth;
     if (o.contains("active")) obj->SetActive(o["active"].get<bool>());
 }
 
@@ -436,7 +451,7 @@ SceneLoadResult LoadDocument(const std::string& text, const std::string& file, S
         if (!doc.is_object()) Fail(file, parent->Path(), "a scene file is a JSON object");
         for (auto& [key, _] : doc.items())
             if (key != "objects") Fail(file, parent->Path(), "unknown top-level key \"" + key + "\"");
-        BuildObjects(doc.value("objects", json::array()), file, parent, ctx, &result.roots);
+        BuildObjects(ListOf(doc, "objects"), file, parent, ctx, &result.roots);
         ResolveAll(ctx);
     } catch (const LoadFailure& f) {
         result.error = f.message;

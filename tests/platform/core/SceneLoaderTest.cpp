@@ -217,6 +217,19 @@ TEST_F(SceneLoaderTest, ABindingToTheNearestHandlerReachesADerivedView) {
     EXPECT_EQ(Get<View7>("BG007")->clicks, (std::vector<int>{4, 5, -1}));
 }
 
+// Objects nested far deeper than any scene: refused with a message, not a blown stack.
+TEST_F(SceneLoaderTest, ObjectsNestedThousandsDeepAreRefused) {
+    constexpr int kDepth = 20000;
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < kDepth; ++i) text += R"({"name": "a", "children": [)";
+    for (int i = 0; i < kDepth; ++i) text += "]}";
+    text += "]}";
+    auto r = Load(text);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("levels deep"), std::string::npos) << r.error.substr(0, 200);
+    EXPECT_EQ(scene.Root()->ChildCount(), 0u);
+}
+
 struct ShortBinding {
     const char* binding;
     const char* fromB;  // "<recorder path>: <call>" when the button T/B is clicked
