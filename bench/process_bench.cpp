@@ -157,6 +157,41 @@ BENCHMARK(BM_HeadlessStartToGame)->Unit(benchmark::kMillisecond)->UseManualTime(
 void BM_HeadlessStartToGameTenMemoPages(benchmark::State& state) { StartToGame(state, 10); }
 BENCHMARK(BM_HeadlessStartToGameTenMemoPages)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
+// The first playthrough as the whole-game walkthrough test played it (tests/e2e, which
+// writes its steps down): from a fresh data folder through the title, the five stories and
+// every lock to the ending and back to the title. Replayed without its screenshots and dumps,
+// which a player's run does not make; headless frames then draw nothing, so the pictures'
+// memory is measured by the game benchmark's every-view case.
+void BM_HeadlessWalkthrough(benchmark::State& state) {
+    const char* given = std::getenv("TUNDRA_WALKTHROUGH_STEPS");
+    const std::string recorded = given && *given ? given : TUNDRA_WALKTHROUGH_STEPS;
+    std::ifstream in(recorded);
+    const nlohmann::json steps = nlohmann::json::parse(in, nullptr, false);
+    if (!steps.is_array() || steps.empty())
+        return state.SkipWithError(("no recorded walkthrough in " + recorded + ": run the test Walkthrough.* first")
+                                       .c_str());
+    nlohmann::json played = nlohmann::json::array();
+    for (const auto& step : steps)
+        if (!step.contains("screenshot") && !step.contains("dump")) played.push_back(step);
+    const std::string dir = TempDir();
+    const std::string script = dir + "/walkthrough.json";
+    std::ofstream(script) << played.dump();
+    long peak = 0;
+    int run = 0;
+    for (auto _ : state) {
+        // Each run starts a new game in a data folder of its own, as a new player does.
+        const std::string data = dir + "/data" + std::to_string(run++);
+        const auto start = std::chrono::steady_clock::now();
+        const long kb = RunOnce(data, script);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (kb < 0) return state.SkipWithError("the walkthrough did not play to its end");
+        peak = std::max(peak, kb);
+    }
+    state.counters["steps"] = double(played.size());
+    state.counters["peak_rss_MB"] = double(peak) / 1024.0;
+}
+BENCHMARK(BM_HeadlessWalkthrough)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
 }  // namespace
 
 BENCHMARK_MAIN();

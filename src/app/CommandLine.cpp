@@ -40,6 +40,9 @@ const char* CommandLine::Usage() {
            "  --story N            play story scene N (1 to 7) in the story viewer\n"
            "  --start title|game   after the boot scene go to the title (default) or\n"
            "                       straight into the game, continuing the save\n"
+           "  --renderer software|accelerated\n"
+           "                       how the window draws (default: software where the only\n"
+           "                       OpenGL renders on the CPU, else accelerated)\n"
            "  --lang KEY           take language KEY (JA, EN, FR ...) as the device's\n"
            "  --data-dir DIR       keep save data and cache in DIR\n"
            "  --assets DIR         the asset folder (default: the build's)\n"
@@ -104,6 +107,14 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
             else if (v == "game") start = GAME_MAIN_SCENE_ID;
             else {
                 error = "--start takes title or game";
+                return false;
+            }
+        } else if (arg == "--renderer") {
+            if (!value(v)) return false;
+            if (v == "software") renderer = platform::RendererKind::Software;
+            else if (v == "accelerated") renderer = platform::RendererKind::Accelerated;
+            else {
+                error = "--renderer takes software or accelerated";
                 return false;
             }
         } else if (arg == "--lang") {

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "platform/gfx/Renderer.h"
 #include "scene/SCENE_NO.h"
 
 namespace tundra {
@@ -17,6 +18,7 @@ struct CommandLine {
     std::string adlistServer;
     int story = 0;           // 1..7: play this story scene in the story viewer instead of the game
     SCENE_NO start = TITLE_SCENE_ID;  // where the boot scene hands over: the title or the game
+    platform::RendererKind renderer = platform::RendererKind::Automatic;  // window mode
     int language = -1;       // --lang: a KovLanguage value standing in for the device's; -1 none
     bool help = false;
 

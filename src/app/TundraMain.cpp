@@ -166,6 +166,7 @@ int RunTundra(int argc, char** argv, const char* defaultAssets) {
 
     platform::EngineSettings settings;
     settings.headless = cl.headless;
+    settings.renderer = cl.renderer;
     platform::Engine engine(settings);
     if (!engine.Init()) return 1;
 

@@ -85,6 +85,7 @@ void StoryViewer::WaitForLoads() {
     if (!m_saveRead) {
         if (CheckLoadData() == 0) return;
         m_saveRead = true;
+        SetFps(GlobalData::GetFps());  // the player's frame rate, as the game scenes run at
     }
     if (!m_script->IsScriptLoad()) return;
     SetLoadingVisible(false);

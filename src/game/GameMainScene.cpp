@@ -203,7 +203,18 @@ void GameMainScene::Update(float dt) {
     }
 }
 
-void GameMainScene::OnDestroy() { ReleaseAnswerObject(); }
+// A save asked for in the last frames, not yet started because a job was running, still
+// goes out: the program finishes every started write before it exits.
+void GameMainScene::OnDestroy() {
+    if (m_saveGameData) {
+        m_saveGameData = false;
+        StartSaveData();
+    }
+    while (m_saveMemoData && WriteNextMemoPage()) {
+    }
+    m_saveMemoData = false;
+    ReleaseAnswerObject();
+}
 
 // Phases
 

@@ -87,3 +87,27 @@ TEST_F(GameSceneWithPad, SaveAskedForWhileThePagesLoadKeepsEveryPage) {
     KovFile::WaitForAllJobs();
     EXPECT_TRUE(ReadDataFile("save.bin").has_value());
 }
+
+namespace {
+
+// The player quits in the frame after the last action: the save it asked for, and the
+// memo pages, must still reach their files.
+TEST_F(GameSceneWithPad, SavesAskedForJustBeforeQuittingAreWritten) {
+    StartGameToRooms();
+    std::filesystem::remove(m_dataDir / "save.bin");
+    F::SetFlag(F::FLAG_ID_BG061_CLEAR);
+    game->StartGameSave();
+    game->StartMemoSave();
+    platform::SceneManager::Instance().UnloadAll();  // no frame in between
+    KovFile::WaitForPendingWrites();
+    const auto save = ReadDataFile("save.bin");
+    ASSERT_TRUE(save.has_value());
+    EXPECT_EQ(std::vector<uint8_t>(save->begin(), save->end()), F::GetSaveBin());
+    for (int n = 0; n < G::kMemoPageCount; ++n) {
+        const auto page = ReadDataFile("memo" + std::to_string(n) + ".bin");
+        ASSERT_TRUE(page.has_value()) << "page " << n;
+        EXPECT_EQ(page->size(), kPageBytes);
+    }
+}
+
+}  // namespace

@@ -1,3 +1,4 @@
+#include "platform/system/FileIO.h"
 #include "platform/anim/AnimationController.h"
 
 #include <algorithm>
@@ -508,11 +509,8 @@ std::shared_ptr<const AnimationController> AnimationController::Load(const std::
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     const std::string label = "anim/" + name + ".json";
     std::shared_ptr<const AnimationController> c;
-    std::ifstream in(AssetRoot::File(label), std::ios::binary);
-    if (in) {
-        std::ostringstream text;
-        text << in.rdbuf();
-        c = Parse(text.str(), label);
+    if (const auto bytes = FileIO::ReadWholeFile(AssetRoot::File(label))) {
+        c = Parse(std::string(bytes->begin(), bytes->end()), label);
     } else {
         auto missing = std::make_shared<AnimationController>();
         missing->m_label = label;

@@ -1,3 +1,4 @@
+#include "platform/system/FileIO.h"
 #include "platform/assets/AssetCatalog.h"
 
 #include <algorithm>
@@ -26,16 +27,14 @@ bool InsideFolder(const std::string& file) {
 
 AssetCatalog AssetCatalog::Read(const std::string& dir) {
     const std::string path = dir + "/catalog.json";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const auto bytes = FileIO::ReadWholeFile(path);
+    if (!bytes) {
         AssetCatalog c;
         c.m_dir = dir;
         c.m_problems.push_back(path + ": no catalog");
         return c;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), dir);
+    return Parse(std::string(bytes->begin(), bytes->end()), dir);
 }
 
 AssetCatalog AssetCatalog::Parse(std::string_view text, const std::string& dir) {

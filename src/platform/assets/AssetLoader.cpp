@@ -1,3 +1,4 @@
+#include "platform/system/FileIO.h"
 #include "platform/assets/AssetLoader.h"
 
 #include <algorithm>
@@ -13,13 +14,11 @@
 namespace platform {
 namespace {
 
+// Only regular files, and no more than an asset can sensibly hold (FileIO's bound).
 bool ReadWhole(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return false;
-    out = std::move(s).str();
+    const auto bytes = FileIO::ReadWholeFile(path);
+    if (!bytes) return false;
+    out.assign(bytes->begin(), bytes->end());
     return true;
 }
 

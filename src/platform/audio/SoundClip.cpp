@@ -1,3 +1,4 @@
+#include "platform/system/FileIO.h"
 #include "platform/audio/SoundClip.h"
 
 #include <algorithm>
@@ -83,11 +84,9 @@ std::optional<double> OggSeconds(const Bytes& b) {
 }
 
 std::optional<Bytes> ReadFile(const std::string& file) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    auto bytes = FileIO::ReadWholeFile(file);
+    if (!bytes) return std::nullopt;
+    return Bytes(bytes->begin(), bytes->end());
 }
 
 std::map<std::string, std::shared_ptr<SoundClip>>& Cache() {

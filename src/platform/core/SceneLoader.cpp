@@ -1,3 +1,4 @@
+#include "platform/system/FileIO.h"
 #include "platform/core/SceneLoader.h"
 
 #include <fstream>
@@ -68,11 +69,9 @@ const json& ListOf(const json& o, const char* key) {
 }
 
 std::string ReadText(const std::string& path, bool& ok) {
-    std::ifstream in(path, std::ios::binary);
-    ok = bool(in);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    const auto bytes = FileIO::ReadWholeFile(path);
+    ok = bytes.has_value();
+    return ok ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
 bool ParseColour(const json& v, Color& out) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "platform/assets/AssetLoader.h"
 #include "platform/audio/AudioSystem.h"
@@ -55,7 +56,12 @@ bool Engine::Init() {
             Log::Error("ENGINE", std::string("no window: ") + SDL_GetError());
             return false;
         }
-        m_renderer = Renderer::ForWindow(m_window, false);
+        const RendererKind kind = Renderer::ResolveKind(m_settings.renderer);
+        m_renderer = Renderer::ForWindow(m_window, false, kind);
+        if (m_renderer) {
+            Log::Info("ENGINE", std::string("drawing with the ") + Renderer::KindName(kind) + " renderer");
+            PresentFirstFrame();
+        }
         m_audioOpen = AudioSystem::Instance().OpenDevice();
     }
     if (!m_renderer) {
@@ -71,6 +77,9 @@ bool Engine::Init() {
 void Engine::Shutdown() {
     if (!m_initialised) return;
     m_initialised = false;
+    if (m_window)
+        Log::Info("ENGINE", std::to_string(m_framesRun) + " frames run, " + std::to_string(m_framesPresented) +
+                                " presented");
     SceneManager::Instance().UnloadAll();
     AssetLoader::Instance().Shutdown();
     HttpClient::Instance().Shutdown();
@@ -99,10 +108,10 @@ void Engine::Frame(float dt, const std::function<void()>& feedInput) {
     m_updater.Run(dt);
     // (6) audio
     AudioSystem::Instance().Tick(dt);
-    // (7) render: every frame in a window; headless only when a picture is asked for
+    // (7) render: in a window when the picture changed; headless only when a picture is asked for
     if (!m_settings.headless) {
-        m_renderer->Render();
-        m_renderer->Present();
+        ++m_framesRun;
+        if (m_renderer->RenderIfChanged()) ++m_framesPresented;
     }
     // Objects destroyed during the frame go now, after nothing holds them any more.
     EventSystem::Instance().DropDestroyed();
@@ -111,7 +120,22 @@ void Engine::Frame(float dt, const std::function<void()>& feedInput) {
     Time::Advance(dt);
 }
 
+void Engine::PresentFirstFrame() {
+    SDL_Renderer* sdl = m_renderer->Sdl();
+    const Color c = m_settings.firstFrameColor;
+    auto byte = [](float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    SDL_SetRenderDrawColor(sdl, byte(c.r), byte(c.g), byte(c.b), 255);
+    SDL_RenderClear(sdl);
+    m_renderer->Present();
+    ++m_framesPresented;
+}
+
 void Engine::PumpWindowEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleWindowEvent(e);
+}
+
+bool Engine::HandleWindowEvent(const SDL_Event& e) {
     Input& input = Input::Instance();
     const int outW = m_renderer->Width(), outH = m_renderer->Height();
     int winW = 1, winH = 1;
@@ -122,29 +146,53 @@ void Engine::PumpWindowEvents() {
         return Vec2{x * sx, outH - y * sy};
     };
     auto finger = [&](float nx, float ny) { return Vec2{nx * outW, (1 - ny) * outH}; };
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT: RequestQuit(); break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which != SDL_TOUCH_MOUSEID) input.MouseDown(e.button.button - 1, pixel(e.button.x, e.button.y));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which != SDL_TOUCH_MOUSEID) input.MouseUp(e.button.button - 1, pixel(e.button.x, e.button.y));
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID) input.MouseMove(pixel(e.motion.x, e.motion.y));
-                break;
-            case SDL_MOUSEWHEEL: input.MouseWheel(float(e.wheel.y)); break;
-            case SDL_FINGERDOWN: input.TouchDown(int(e.tfinger.fingerId), finger(e.tfinger.x, e.tfinger.y)); break;
-            case SDL_FINGERMOTION: input.TouchMove(int(e.tfinger.fingerId), finger(e.tfinger.x, e.tfinger.y)); break;
-            case SDL_FINGERUP: input.TouchUp(int(e.tfinger.fingerId), finger(e.tfinger.x, e.tfinger.y)); break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+    // Input is drawn on as well as tapped (the memo pad paints into a picture), so a frame
+    // with a press, a drag or a release is drawn whatever the signature says.
+    switch (e.type) {
+        case SDL_QUIT: RequestQuit(); return true;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID) return false;
+            input.MouseDown(e.button.button - 1, pixel(e.button.x, e.button.y));
+            m_renderer->Invalidate();
+            return true;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID) return false;
+            input.MouseUp(e.button.button - 1, pixel(e.button.x, e.button.y));
+            m_renderer->Invalidate();
+            return true;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+            input.MouseMove(pixel(e.motion.x, e.motion.y));
+            if (e.motion.state != 0) m_renderer->Invalidate();
+            return false;  // a drag is answered at the frame rate, not per event
+        case SDL_MOUSEWHEEL: input.MouseWheel(float(e.wheel.y)); return true;
+        case SDL_FINGERDOWN:
+            input.TouchDown(int(e.tfinger.fingerId), finger(e.tfinger.x, e.tfinger.y));
+            m_renderer->Invalidate();
+            return true;
+        case SDL_FINGERMOTION:
+            input.TouchMove(int(e.tfinger.fingerId), finger(e.tfinger.x, e.tfinger.y));
+            m_renderer->Invalidate();
+            return false;
+        case SDL_FINGERUP:
+            input.TouchUp(int(e.tfinger.fingerId), finger(e.tfinger.x, e.tfinger.y));
+            m_renderer->Invalidate();
+            return true;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    m_renderer->FollowWindowSize();
                     Screen::SetSize(m_renderer->Width(), m_renderer->Height());
-                break;
-            default: break;
-        }
+                    m_renderer->Invalidate();
+                    return true;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                    m_renderer->Invalidate();
+                    return true;
+                default: return false;
+            }
+        default: return false;
     }
 }
 
@@ -157,7 +205,10 @@ int Engine::RunWindow() {
         const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
         last = now;
         Frame(dt, [&] { PumpWindowEvents(); });
-        pacer.Wait();
+        pacer.Wait([&](std::chrono::milliseconds timeout) {
+            SDL_Event e;
+            return SDL_WaitEventTimeout(&e, int(timeout.count())) == 1 && HandleWindowEvent(e);
+        });
     }
     return 0;
 }

@@ -4,14 +4,14 @@
 #include <string>
 
 #include "platform/core/FrameUpdater.h"
+#include "platform/core/Math.h"
+#include "platform/gfx/Renderer.h"
 #include "platform/input/ViewMapping.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace platform {
-
-class Renderer;
-class SdlEvents;
 
 struct EngineSettings {
     bool headless = false;
@@ -19,6 +19,10 @@ struct EngineSettings {
     int height = 960;
     float fixedDt = 1.f / 60.f;  // headless frame time
     std::string title = "Tundra";
+    RendererKind renderer = RendererKind::Automatic;  // window mode
+    // What the window shows from its first present, before any scene draws: the deep
+    // night blue of the title, not a black or unpainted window.
+    Color firstFrameColor = Color::FromRgba8(0x13, 0x1c, 0x38);
 };
 
 // Owns the window or the off-screen target and runs the frame:
@@ -44,9 +48,17 @@ public:
     ViewMapping View() const;
     Renderer& GetRenderer() { return *m_renderer; }
     const EngineSettings& Settings() const { return m_settings; }
+    // Window mode: frames run and frames that reached the screen since Init.
+    long FramesRun() const { return m_framesRun; }
+    long FramesPresented() const { return m_framesPresented; }
+
+    // Window mode: takes the window's pending events into the input.
+    void PumpWindowEvents();
 
 private:
-    void PumpWindowEvents();
+    // Feeds one window event to the input; true when it should be answered at once.
+    bool HandleWindowEvent(const SDL_Event& e);
+    void PresentFirstFrame();
 
     EngineSettings m_settings;
     SDL_Window* m_window = nullptr;
@@ -54,6 +66,8 @@ private:
     FrameUpdater m_updater;
     bool m_audioOpen = false;
     bool m_initialised = false;
+    long m_framesRun = 0;
+    long m_framesPresented = 0;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 
 namespace platform {
 
+class FrameSignature;
 class Renderer;
 class SceneObject;
 
@@ -19,6 +20,10 @@ class Drawable {
 public:
     virtual ~Drawable() = default;
     virtual void Draw(DrawContext& context) = 0;
+    // What Draw would show, apart from the object's transform and opacity, which the
+    // renderer adds itself. A window redraws only when this changes; a drawable that does
+    // not say is taken to change on every frame.
+    virtual void AddToSignature(FrameSignature& signature) const;
 };
 
 }  // namespace platform

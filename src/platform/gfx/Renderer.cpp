@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string_view>
+#include <utility>
 
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
@@ -51,20 +54,61 @@ SceneObject* Resolve(const std::string& path, const std::vector<SceneObject*>& r
 
 }  // namespace
 
-std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool vsync) {
+RendererKind Renderer::ResolveKind(RendererKind kind) {
+    if (kind != RendererKind::Automatic) return kind;
+    if (const char* soft = SDL_getenv("LIBGL_ALWAYS_SOFTWARE"); soft && *soft && std::string_view(soft) != "0")
+        return RendererKind::Software;
+    // Without a GPU device node every OpenGL there is renders on the CPU.
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+        if (entry.path().filename().string().starts_with("renderD")) return RendererKind::Accelerated;
+    if (std::filesystem::exists("/dev/nvidiactl", error)) return RendererKind::Accelerated;
+    return RendererKind::Software;
+}
+
+const char* Renderer::KindName(RendererKind kind) {
+    switch (kind) {
+        case RendererKind::Software: return "software";
+        case RendererKind::Accelerated: return "accelerated";
+        default: return "automatic";
+    }
+}
+
+std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool vsync, RendererKind kind) {
     std::unique_ptr<Renderer> r(new Renderer());
     const Uint32 sync = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | sync);
-    if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | sync);
-    if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!sdl) {
+    SDL_Renderer* sdl = nullptr;
+    if (ResolveKind(kind) == RendererKind::Accelerated) {
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | sync);
+        if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | sync);
+    }
+    r->m_window = window;
+    if (sdl) {
+        r->m_device = std::make_shared<RenderDevice>();
+        r->m_device->sdl = sdl;
+        return r;
+    }
+    // Software: the frame is drawn exactly as a headless screenshot is, into a surface of
+    // the pictures' own format (drawing straight onto the window's surface converts every
+    // picture on every draw), and copied onto the window's surface once to be shown.
+    // Without the hint SDL would back the window's surface with an accelerated renderer
+    // of its own, bringing back the driver we mean to avoid.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* shown = SDL_GetWindowSurface(window);
+    if (!shown || !r->CreateSoftware(shown->w, shown->h)) {
         Log::Error("GFX", std::string("cannot create a renderer for the window: ") + SDL_GetError());
         return nullptr;
     }
-    r->m_device = std::make_shared<RenderDevice>();
-    r->m_device->sdl = sdl;
-    r->m_window = window;
     return r;
+}
+
+bool Renderer::FollowWindowSize() {
+    if (!m_window || !m_surface) return true;
+    SDL_Surface* shown = SDL_GetWindowSurface(m_window);
+    if (!shown) return false;
+    if (shown->w == m_surface->w && shown->h == m_surface->h) return true;
+    m_invalid = true;
+    return CreateSoftware(shown->w, shown->h);
 }
 
 std::unique_ptr<Renderer> Renderer::Offscreen(int width, int height) {
@@ -104,7 +148,7 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Resize(int width, int height) {
-    if (!IsOffscreen()) return false;
+    if (!IsOffscreen()) return false;  // a window's surface follows the window
     if (width == m_surface->w && height == m_surface->h) return true;
     return CreateSoftware(width, height);
 }
@@ -194,12 +238,14 @@ void Renderer::RenderToTarget(RenderTarget& target, Camera* camera, const std::v
     SDL_SetRenderTarget(Sdl(), nullptr);
 }
 
-void Renderer::RenderView(Camera* camera, const std::vector<SceneObject*>& roots, int width, int height, bool bands) {
+void Renderer::RenderView(Camera* camera, const std::vector<SceneObject*>& roots, int width, int height, bool bands,
+                          const SDL_Rect* part) {
     SDL_Renderer* sdl = Sdl();
     const float size = camera ? camera->OrthographicSize() : Camera::kDefaultOrthographicSize;
     const Vec2 eye = camera ? camera->Object()->WorldPosition() : Vec2{};
     m_pass.width = width;
     m_pass.height = height;
+    m_pass.part = part;
     m_pass.ppu = float(height) / (2 * size);
     const float k = m_pass.ppu;
     m_pass.view = {k, 0, 0, -k, width * 0.5f - eye.x * k, height * 0.5f + eye.y * k};
@@ -209,11 +255,13 @@ void Renderer::RenderView(Camera* camera, const std::vector<SceneObject*>& roots
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
     if (bands) {
         SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-        SDL_RenderClear(sdl);
+        if (part) SDL_RenderFillRect(sdl, part);  // a clear would ignore the clip
+        else SDL_RenderClear(sdl);
         const int w = int(std::lround(m_designSize.x * k)), h = int(std::lround(m_designSize.y * k));
-        const SDL_Rect area{int(std::lround((width - w) * 0.5f)), int(std::lround((height - h) * 0.5f)), w, h};
+        SDL_Rect area{int(std::lround((width - w) * 0.5f)), int(std::lround((height - h) * 0.5f)), w, h};
+        if (part && !SDL_IntersectRect(&area, part, &area)) area = {0, 0, 0, 0};
         SDL_SetRenderDrawColor(sdl, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), ToByte(bg.a));
-        SDL_RenderFillRect(sdl, &area);
+        if (!SDL_RectEmpty(&area)) SDL_RenderFillRect(sdl, &area);
         SDL_RenderSetClipRect(sdl, &area);
     } else {
         SDL_SetRenderDrawColor(sdl, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), ToByte(bg.a));
@@ -221,11 +269,7 @@ void Renderer::RenderView(Camera* camera, const std::vector<SceneObject*>& roots
     }
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
 
-    // Scenes draw by their sort order, equal orders as given (load order).
-    m_drawRoots.assign(roots.begin(), roots.end());
-    std::erase(m_drawRoots, nullptr);
-    std::stable_sort(m_drawRoots.begin(), m_drawRoots.end(),
-                     [](const SceneObject* a, const SceneObject* b) { return SortOrderOf(a) < SortOrderOf(b); });
+    SortRoots(roots);
     for (SceneObject* root : m_drawRoots) {
         if (!root->IsActiveInHierarchy()) continue;
         Affine parentWorld;
@@ -237,6 +281,15 @@ void Renderer::RenderView(Camera* camera, const std::vector<SceneObject*>& roots
         Walk(*root, parentWorld, parentAlpha);
     }
     SDL_RenderSetClipRect(sdl, nullptr);
+    m_pass.part = nullptr;
+}
+
+void Renderer::SortRoots(const std::vector<SceneObject*>& roots) {
+    // Scenes draw by their sort order, equal orders as given (load order).
+    m_drawRoots.assign(roots.begin(), roots.end());
+    std::erase(m_drawRoots, nullptr);
+    std::stable_sort(m_drawRoots.begin(), m_drawRoots.end(),
+                     [](const SceneObject* a, const SceneObject* b) { return SortOrderOf(a) < SortOrderOf(b); });
 }
 
 void Renderer::Walk(SceneObject& object, const Affine& parentWorld, float parentAlpha) {
@@ -244,6 +297,7 @@ void Renderer::Walk(SceneObject& object, const Affine& parentWorld, float parent
     const float alpha = parentAlpha * object.Alpha();
     if (alpha <= 0) return;  // nothing below can show
     ++m_stats.objects;
+    if (m_trackPieces) m_piece = m_nextPiece++;
     const Affine world = parentWorld * object.LocalMatrix();
     for (auto& c : object.Components()) {
         if (!c->IsEnabled()) continue;
@@ -277,7 +331,21 @@ void Renderer::DrawQuad(const Affine& world, Vec2 centre, Vec2 size, Color color
         minY = std::min(minY, v.y);
         maxY = std::max(maxY, v.y);
     }
+    if (m_trackPieces && m_piece >= 0 && size_t(m_piece) < m_pieceBounds.size()) {
+        // A pixel of margin: edge pixels are partly covered.
+        SDL_Rect drawn{int(std::floor(minX)) - 1, int(std::floor(minY)) - 1, 0, 0};
+        drawn.w = int(std::ceil(maxX)) + 1 - drawn.x;
+        drawn.h = int(std::ceil(maxY)) + 1 - drawn.y;
+        const SDL_Rect output{0, 0, m_pass.width, m_pass.height};
+        if (SDL_IntersectRect(&drawn, &output, &drawn))
+            SDL_UnionRect(&m_pieceBounds[size_t(m_piece)], &drawn, &m_pieceBounds[size_t(m_piece)]);
+    }
     if (maxX <= 0 || maxY <= 0 || minX >= m_pass.width || minY >= m_pass.height) return;
+    // Drawing only part of the frame: SDL would still prepare the whole quad before clipping.
+    if (m_pass.part &&
+        (maxX <= m_pass.part->x || maxY <= m_pass.part->y || minX >= m_pass.part->x + m_pass.part->w ||
+         minY >= m_pass.part->y + m_pass.part->h))
+        return;
 
     const SDL_Color c{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
     // Textures are stored bottom row first, so the top of the quad samples v = 1.
@@ -289,8 +357,138 @@ void Renderer::DrawQuad(const Affine& world, Vec2 centre, Vec2 size, Color color
     ++m_stats.quads;
 }
 
-void Renderer::Present() {
-    if (Sdl() && !IsOffscreen()) SDL_RenderPresent(Sdl());
+// Change detection. The walk below mirrors RenderCameraTargets, RenderView and Walk: what
+// they skip it skips, what they read it records.
+
+void Renderer::Sign(const std::vector<SceneObject*>& roots, FrameSignature& out) {
+    out.Clear();
+    out.Add(uint64_t(Width()));
+    out.Add(uint64_t(Height()));
+    out.Add(m_designSize);
+    m_signedTargets = false;
+    for (Camera* c : Camera::All()) {
+        if (!c->IsLive() || RootIndexOf(c->Object(), roots) < 0) continue;
+        out.Add(c);
+        out.Add(c->OrthographicSize());
+        out.Add(c->BackgroundColor());
+        out.Add(c->Object()->WorldPosition());
+        out.Add(c->Target().get());
+        out.Add(c->RenderPath());
+        if (c->Target()) m_signedTargets = true;
+    }
+    out.Add(MainCamera(roots));
+    SortRoots(roots);
+    for (SceneObject* root : m_drawRoots) out.Add(root);
+    for (SceneObject* root : m_drawRoots) {
+        if (!root->IsActiveInHierarchy()) continue;
+        Affine parentWorld;
+        float parentAlpha = 1;
+        if (SceneObject* p = root->Parent()) {
+            parentWorld = p->WorldMatrix();
+            for (; p; p = p->Parent()) parentAlpha *= p->Alpha();
+        }
+        SignWalk(*root, parentWorld, parentAlpha, out);
+    }
+}
+
+// One piece per object Walk draws, with what places its pixels: where it is on the
+// screen as a whole and how opaque, not only its own transform, so a parent's move or
+// fade shows in every piece below it.
+void Renderer::SignWalk(SceneObject& object, const Affine& parentWorld, float parentAlpha,
+                        FrameSignature& out) const {
+    if (!object.IsActiveSelf() || object.IsDestroyPending()) return;
+    const float alpha = parentAlpha * object.Alpha();
+    if (alpha <= 0) return;
+    const Affine world = parentWorld * object.LocalMatrix();
+    out.BeginPiece();
+    out.Add(&object);
+    out.Add(alpha);
+    for (float v : {world.a, world.b, world.c, world.d, world.tx, world.ty}) out.Add(v);
+    out.Add(std::as_const(object).Local().size);
+    for (auto& c : object.Components()) {
+        if (!c->IsEnabled()) continue;
+        if (const auto* d = dynamic_cast<const Drawable*>(c.get())) {
+            out.Add(d);
+            d->AddToSignature(out);
+        }
+    }
+    out.Add(uint64_t(object.ChildCount()));
+    for (auto& child : object.Children()) SignWalk(*child, world, alpha, out);
+}
+
+bool Renderer::HasChanged(const std::vector<SceneObject*>& roots) {
+    Sign(roots, m_next);
+    return m_invalid || !m_next.SameAs(m_shown);
+}
+
+bool Renderer::RenderIfChanged() {
+    LoadedRoots(m_scratchRoots);
+    return RenderIfChanged(m_scratchRoots);
+}
+
+bool Renderer::RenderIfChanged(const std::vector<SceneObject*>& roots) {
+    if (!HasChanged(roots)) return false;
+    // A software window keeps its last frame in its own surface, so a frame where only some
+    // objects changed is drawn again only where they were and where they are now.
+    bool inPart = m_window && m_surface && !m_invalid && !m_signedTargets && m_next.SameLayout(m_shown) &&
+                  m_pieceBounds.size() == m_next.PieceCount();
+    SDL_Rect part{0, 0, 0, 0};
+    if (inPart)
+        for (size_t i = 0; i < m_pieceBounds.size(); ++i)
+            if (!m_next.SamePiece(m_shown, i)) SDL_UnionRect(&part, &m_pieceBounds[i], &part);
+    // What changed drew nothing before (a line about to be typed): where it goes is not
+    // known yet, so this frame is drawn whole.
+    if (SDL_RectEmpty(&part)) inPart = false;
+    std::swap(m_shown, m_next);
+    m_invalid = false;
+    if (!inPart) {
+        m_stats = {};
+        RenderCameraTargets(roots);
+        SDL_SetRenderTarget(Sdl(), nullptr);
+        RenderTracked(roots, nullptr);
+        Present();
+        m_lastPart = {0, 0, Width(), Height()};
+        return true;
+    }
+    // Where the changed objects are now is known only once they are drawn: if that reaches
+    // past the part drawn, the part grows to cover it and is drawn again.
+    for (int pass = 0; pass < 2; ++pass) {
+        m_stats = {};
+        RenderTracked(roots, &part);
+        SDL_Rect grown = part;
+        for (size_t i = 0; i < m_pieceBounds.size(); ++i)
+            if (!m_shown.SamePiece(m_next, i)) SDL_UnionRect(&grown, &m_pieceBounds[i], &grown);
+        if (SDL_RectEquals(&grown, &part)) break;
+        part = grown;
+    }
+    Present(&part);
+    m_lastPart = part;
+    return true;
+}
+
+void Renderer::RenderTracked(const std::vector<SceneObject*>& roots, const SDL_Rect* part) {
+    m_pieceBounds.assign(m_shown.PieceCount(), SDL_Rect{0, 0, 0, 0});
+    m_trackPieces = true;
+    m_nextPiece = 0;
+    m_piece = -1;
+    RenderView(MainCamera(roots), roots, Width(), Height(), true, part);
+    m_trackPieces = false;
+}
+
+void Renderer::Present(const SDL_Rect* part) {
+    if (!Sdl() || IsOffscreen()) return;
+    if (!m_surface) {
+        SDL_RenderPresent(Sdl());
+        return;
+    }
+    SDL_Surface* shown = SDL_GetWindowSurface(m_window);
+    if (!shown) return;
+    SDL_SetSurfaceBlendMode(m_surface, SDL_BLENDMODE_NONE);
+    SDL_Rect at = part ? *part : SDL_Rect{0, 0, m_surface->w, m_surface->h};
+    SDL_Rect to = at;
+    const bool ok = SDL_BlitSurface(m_surface, &at, shown, &to) == 0 &&
+                    (part ? SDL_UpdateWindowSurfaceRects(m_window, &at, 1) : SDL_UpdateWindowSurface(m_window)) == 0;
+    if (!ok) Log::Once("GFX", std::string("cannot show the frame: ") + SDL_GetError());
 }
 
 std::vector<uint8_t> Renderer::ReadPixels() const {

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include <SDL2/SDL_rect.h>
+
 #include "platform/core/Math.h"
+#include "platform/gfx/FrameSignature.h"
 #include "platform/gfx/RenderDevice.h"
 #include "platform/input/ViewMapping.h"
 
@@ -19,6 +22,12 @@ class RenderTarget;
 class SceneObject;
 class Texture2D;
 
+// How a window draws: through the system's accelerated driver (OpenGL and the like) or
+// through SDL's own software renderer. Automatic takes software where the only OpenGL is
+// a software one (no GPU device, or software GL asked for): there drawing a 2D frame
+// ourselves costs less time and a fraction of the memory of the driver and its threads.
+enum class RendererKind { Automatic, Software, Accelerated };
+
 // Draws the scene tree through SDL_Renderer, into a window or, for headless runs and
 // tests, into an off-screen software surface; both draw the same triangles, so a
 // screenshot shows what the window would.
@@ -31,8 +40,13 @@ class Texture2D;
 // objects and their children are skipped and group alpha multiplies down.
 class Renderer {
 public:
-    // Accelerated when the system offers it, software otherwise.
-    static std::unique_ptr<Renderer> ForWindow(SDL_Window* window, bool vsync = true);
+    // Accelerated: the system's driver when it offers one, software otherwise. Software:
+    // SDL's software renderer, as for screenshots, copied onto the window; no driver loads.
+    static std::unique_ptr<Renderer> ForWindow(SDL_Window* window, bool vsync = true,
+                                               RendererKind kind = RendererKind::Accelerated);
+    // Automatic resolved for this machine; the other kinds as they are.
+    static RendererKind ResolveKind(RendererKind kind);
+    static const char* KindName(RendererKind kind);
     static std::unique_ptr<Renderer> Offscreen(int width, int height);
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -45,8 +59,26 @@ public:
     // The roots as `camera` sees them (the design default of 480 around the origin when
     // null) into `target`, whose pixels are then read back.
     void RenderToTarget(RenderTarget& target, Camera* camera, const std::vector<SceneObject*>& roots);
-    // Window mode: shows the frame. Read pixels before this, not after.
-    void Present();
+    // Window mode: shows the frame. Read pixels before this, not after. A software window
+    // may copy only `part` of its frame to the screen.
+    void Present(const SDL_Rect* part = nullptr);
+
+    // Whether the roots now look different from the last frame drawn through
+    // RenderIfChanged (or Invalidate was called since): the one rule by which a window
+    // draws only frames that show a change. Animations, fades, typing, moves, showing and
+    // hiding, label and picture changes all reach the screen through it. A software window
+    // draws again only where the changed objects were and are.
+    bool HasChanged(const std::vector<SceneObject*>& roots);
+    // Draws and shows the loaded scenes (or the roots) when they changed; true when it did.
+    bool RenderIfChanged();
+    bool RenderIfChanged(const std::vector<SceneObject*>& roots);
+    // The next RenderIfChanged draws even if nothing seems changed (the window was
+    // exposed or resized, or the player drew into a picture).
+    void Invalidate() { m_invalid = true; }
+    // The rectangle RenderIfChanged drew last (pixels, y down): the whole output or a part.
+    SDL_Rect LastDrawnPart() const { return m_lastPart; }
+    // The signature of what Render(roots) would draw now.
+    void Sign(const std::vector<SceneObject*>& roots, FrameSignature& out);
 
     // The output of the last render, RGBA8, top row first.
     std::vector<uint8_t> ReadPixels() const;
@@ -54,7 +86,10 @@ public:
 
     int Width() const;  // output size in pixels
     int Height() const;
-    bool IsOffscreen() const { return m_surface != nullptr; }
+    bool IsOffscreen() const { return m_surface && !m_window; }
+    // A software window: a new surface when the window's size changed (the frame after is
+    // drawn whole). Always true for the other kinds, whose output follows by itself.
+    bool FollowWindowSize();
     // Off-screen only: a new output size (textures upload again on their next draw).
     bool Resize(int width, int height);
 
@@ -83,12 +118,20 @@ private:
         float ppu = 1;
         Affine view;  // world -> output pixels
         int width = 0, height = 0;
+        const SDL_Rect* part = nullptr;  // drawing only this part of the output
     };
 
     Renderer() = default;
     bool CreateSoftware(int width, int height);
-    void RenderView(Camera* camera, const std::vector<SceneObject*>& roots, int width, int height, bool bands);
+    // The main view with each piece's drawn bounds noted, whole or only `part` of it.
+    void RenderTracked(const std::vector<SceneObject*>& roots, const SDL_Rect* part);
+    // With `part`, only that rectangle of the output is drawn again.
+    void RenderView(Camera* camera, const std::vector<SceneObject*>& roots, int width, int height, bool bands,
+                    const SDL_Rect* part = nullptr);
     void Walk(SceneObject& object, const Affine& parentWorld, float parentAlpha);
+    void SignWalk(SceneObject& object, const Affine& parentWorld, float parentAlpha, FrameSignature& out) const;
+    // The roots in drawing order (by scene sort order, equal orders as given) into m_drawRoots.
+    void SortRoots(const std::vector<SceneObject*>& roots);
     void RenderCameraTargets(const std::vector<SceneObject*>& roots);
     Camera* MainCamera(const std::vector<SceneObject*>& roots) const;
 
@@ -102,6 +145,16 @@ private:
     std::vector<SceneObject*> m_scratchRoots;
     std::vector<SceneObject*> m_drawRoots;  // RenderView's roots in drawing order
     mutable std::vector<SceneObject*> m_viewRoots;
+    FrameSignature m_shown;  // of the frame on the screen
+    FrameSignature m_next;
+    bool m_invalid = true;   // nothing has been shown yet
+    bool m_signedTargets = false;  // a camera renders into a target: frames are drawn whole
+    // Where each piece of m_shown was drawn on the output (pixels, y down).
+    std::vector<SDL_Rect> m_pieceBounds;
+    SDL_Rect m_lastPart{0, 0, 0, 0};
+    bool m_trackPieces = false;
+    int m_piece = -1;
+    int m_nextPiece = 0;
 };
 
 }  // namespace platform

@@ -79,6 +79,8 @@ public:
     void Resize(int width, int height);
     // Pixel changes show from the next draw on.
     void Apply() { ++m_version; }
+    // Rises with every Apply, so a change of pixels made in code is seen as a change.
+    uint64_t Version() const { return m_version; }
 
     FilterMode Filter() const { return m_filter; }
     void SetFilter(FilterMode filter);

@@ -23,7 +23,7 @@ void FramePacer::SetRefreshRate(double hz) { m_refreshHz = hz > 0 ? hz : 60; }
 
 double FramePacer::TargetFrameSeconds() const { return Screen::VSyncCount() / m_refreshHz; }
 
-void FramePacer::Wait() {
+void FramePacer::Wait(const EventWait& events) {
     if (IsHeadless()) return;
     const Clock::time_point now = Clock::now();
     const auto step =
@@ -38,10 +38,18 @@ void FramePacer::Wait() {
         m_last = now - deadline > step ? now : deadline;
         return;
     }
-    // Sleeping overshoots by up to a millisecond or two; spin for the last stretch.
-    constexpr auto kSpin = std::chrono::milliseconds(2);
-    if (deadline - now > kSpin) std::this_thread::sleep_for(deadline - now - kSpin);
-    while (Clock::now() < deadline) std::this_thread::yield();
+    // Event waits time out in whole milliseconds and may wake late by about one; the
+    // last stretch is a plain sleep to the deadline, which the kernel keeps to tens of
+    // microseconds.
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (!events || left.count() < 2) break;
+        if (events(left - std::chrono::milliseconds(1))) {
+            m_last = Clock::now();
+            return;
+        }
+    }
+    std::this_thread::sleep_until(deadline);
     m_last = deadline;
 }
 

@@ -1,13 +1,20 @@
 #pragma once
 #include <chrono>
+#include <functional>
 
 namespace platform {
 
 // Keeps a windowed frame loop at the display's refresh rate divided by the screen's
-// vertical-sync count (60 Hz and count 2 give 30 frames a second). Headless runs use a
-// fixed frame time and never sleep.
+// vertical-sync count (60 Hz and count 2 give 30 frames a second). Between frames the
+// loop sleeps to the deadline; it never spins, so an idle window costs next to nothing.
+// Headless runs use a fixed frame time and never sleep.
 class FramePacer {
 public:
+    using Clock = std::chrono::steady_clock;
+    // Waits at most `timeout` for an event and handles it; true when the event should be
+    // answered with a frame at once (a tap), false on a timeout or an event that can wait.
+    using EventWait = std::function<bool(std::chrono::milliseconds timeout)>;
+
     // Takes the refresh rate of display 0 when video is up, else 60 Hz.
     FramePacer();
 
@@ -20,14 +27,15 @@ public:
     // Screen::VSyncCount() refreshes; 0 when the count is 0 (unpaced).
     double TargetFrameSeconds() const;
     // Call once per frame, after presenting: returns one target frame after the previous
-    // call. A loop that fell behind by more than a frame starts afresh instead of
-    // rushing to catch up.
-    void Wait();
+    // call, sleeping in `events` (whole milliseconds, as event waits go) and then in a
+    // precise sleep for the rest. An event that asks for a frame ends the wait early and
+    // the next frame is timed from then. A loop that fell behind by more than a frame
+    // starts afresh instead of rushing to catch up.
+    void Wait(const EventWait& events = {});
     // Forget the previous frame (after a pause, a long load).
     void Restart() { m_started = false; }
 
 private:
-    using Clock = std::chrono::steady_clock;
     double m_refreshHz = 60;
     bool m_started = false;
     Clock::time_point m_last;

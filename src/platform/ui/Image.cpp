@@ -2,6 +2,7 @@
 
 #include "platform/core/Schema.h"
 #include "platform/core/SceneObject.h"
+#include "platform/gfx/FrameSignature.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/gfx/Texture2D.h"
 #include "platform/gfx/TextureCache.h"
@@ -44,6 +45,19 @@ void Image::Draw(DrawContext& context) {
     }
     std::shared_ptr<Texture2D> texture = GetTexture();
     if (texture && !texture->Empty()) context.renderer.DrawQuad(context.world, {}, size, c, texture.get());
+}
+
+void Image::AddToSignature(FrameSignature& signature) const {
+    signature.Add(m_color);
+    // The sprite by name: the picture read for it follows from it.
+    signature.Add(m_sprite);
+    const Texture2D* texture = m_sprite.empty() ? m_texture.get() : nullptr;
+    signature.Add(texture);
+    if (texture) {
+        signature.Add(uint64_t(texture->Width()));
+        signature.Add(uint64_t(texture->Height()));
+        signature.Add(texture->Version());  // pixels changed in code (the memo page)
+    }
 }
 
 }  // namespace platform

@@ -18,6 +18,7 @@ class Image : public Component, public Drawable, public RaycastTarget {
 public:
     void Describe(Schema& s) override;
     void Draw(DrawContext& context) override;
+    void AddToSignature(FrameSignature& signature) const override;
     bool IsRaycastTarget() const override { return m_raycastTarget; }
     void SetRaycastTarget(bool on) { m_raycastTarget = on; }
 

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Schema.h"
 #include "platform/core/SceneObject.h"
+#include "platform/gfx/FrameSignature.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/gfx/Texture2D.h"
 
@@ -96,6 +97,14 @@ void TextLabel::Draw(DrawContext& context) {
                       box.y * 0.5f - m_image.top - m_image.height * 0.5f};
     context.renderer.DrawQuad(w, centre, {m_image.width, m_image.height}, {1, 1, 1, context.alpha},
                               m_image.texture.get(), std::fabs(exact - scale) < 1e-4f);
+}
+
+void TextLabel::AddToSignature(FrameSignature& signature) const {
+    signature.Add(m_text);
+    signature.Add(uint64_t(m_fontSize));
+    signature.Add(m_color);
+    signature.Add(m_alignment);
+    signature.Add(uint64_t(m_bold) | uint64_t(m_wrap) << 1);
 }
 
 }  // namespace platform

@@ -21,6 +21,7 @@ public:
     void Describe(Schema& s) override;
     void Awake() override;
     void Draw(DrawContext& context) override;
+    void AddToSignature(FrameSignature& signature) const override;
     bool IsRaycastTarget() const override { return m_raycastTarget; }
     void SetRaycastTarget(bool on) { m_raycastTarget = on; }
 

@@ -49,7 +49,7 @@ protected:
             for (int no = 1; no <= kViewCount; ++no) {
                 nlohmann::json view = {{"name", ViewName(no)},
                                        {"active", false},
-                                       {"components", {{{"type", no <= 60 ? ViewName(no) : "QuizBG"}}}}};
+                                       {"components", nlohmann::json::array({nlohmann::json{{"type", no <= 60 ? ViewName(no) : "QuizBG"}}})}};
                 for (auto& p : placed)
                     if (p["name"] == ViewName(no)) view = p;
                 children.push_back(view);

@@ -248,10 +248,16 @@ private:
         nlohmann::json list = nlohmann::json::array();
         for (int i = 0; i < count; ++i) {
             nlohmann::json o = {{"name", prefix + std::to_string(i)}};
-            if (image) o["components"] = {{{"type", "Image"}}};
+            if (image) o["components"] = Components("Image");
             list.push_back(o);
         }
         return list;
+    }
+
+    // A list of one component: spelled out, as a braced single element is read as the
+    // element itself by some compilers and as a list of it by others.
+    static nlohmann::json Components(const char* type) {
+        return nlohmann::json::array({nlohmann::json{{"type", type}}});
     }
 
     static nlohmann::json View(int no, const std::map<int, int>& selectors) {
@@ -272,7 +278,7 @@ private:
                 room["m_txt"] = Names(name, "Sel", count);
                 for (int i = 0; i < count; ++i)
                     children.push_back(
-                        {{"name", "Sel" + std::to_string(i)}, {"components", {{{"type", "TextLabel"}}}}});
+                        {{"name", "Sel" + std::to_string(i)}, {"components", Components("TextLabel")}});
             }
         } else if (no == 86) {
             room = {{"type", name},        {"m_map", Names(name, "Map", kMapPages)},
@@ -280,8 +286,8 @@ private:
                     {"m_bo", "/Quiz/BG086/Bo"}};
             for (auto& o : Pictures("Map", kMapPages, true)) children.push_back(o);
             for (auto& o : Pictures("Item", kMapPages, true)) children.push_back(o);
-            children.push_back({{"name", "Go"}, {"components", {{{"type", "Image"}}}}});
-            children.push_back({{"name", "Bo"}, {"active", false}, {"components", {{{"type", "Image"}}}}});
+            children.push_back({{"name", "Go"}, {"components", Components("Image")}});
+            children.push_back({{"name", "Bo"}, {"active", false}, {"components", Components("Image")}});
         } else if (no == 87) {
             room = {{"type", name},
                     {"m_bg", {{"ref", "/Quiz/BG086"}, {"component", "BG086"}}},
@@ -295,7 +301,7 @@ private:
         } else if (no == 84) {
             room["type"] = name;
         }
-        view["components"] = {room};
+        view["components"] = nlohmann::json::array({room});
         view["children"] = children;
         return view;
     }

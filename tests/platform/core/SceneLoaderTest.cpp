@@ -5,6 +5,7 @@
 #include <map>
 
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/assets/AssetRoot.h"
@@ -228,6 +229,17 @@ TEST_F(SceneLoaderTest, ObjectsNestedThousandsDeepAreRefused) {
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("levels deep"), std::string::npos) << r.error.substr(0, 200);
     EXPECT_EQ(scene.Root()->ChildCount(), 0u);
+}
+
+// A scene "file" that is a pipe would block a plain read for ever.
+TEST_F(SceneLoaderTest, ASceneThatIsNoRegularFileReadsAsMissing) {
+    const std::string fifo = std::filesystem::temp_directory_path() / ("tundra-scene-fifo-" + std::to_string(::getpid()));
+    ::unlink(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto r = SceneLoader::LoadPath(fifo, scene.Root());
+    ::unlink(fifo.c_str());
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("not found"), std::string::npos) << r.error;
 }
 
 struct ShortBinding {

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+#include <vector>
+
 #include "platform/input/FramePacer.h"
 #include "platform/input/Screen.h"
+#include "platform/system/Headless.h"
 
 using namespace platform;
 
@@ -40,6 +45,68 @@ TEST(ScreenTest, AZeroSizeKeepsTheLastRealSize) {
     EXPECT_EQ(Screen::Width(), 1080);
     EXPECT_EQ(Screen::Height(), 1920);
     Screen::SetSize(540, 960);
+}
+
+}  // namespace
+
+namespace {
+
+// The loop between frames: waiting on window events for whole milliseconds, never longer
+// than the frame has left, and never again once an event asks for a frame.
+class FramePacerWaitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Screen::SetVSyncCount(4);
+        pacer.SetRefreshRate(60);
+        pacer.Wait();  // the first call only starts the clock
+    }
+    void TearDown() override { Screen::SetVSyncCount(1); }
+
+    FramePacer pacer;
+    const std::chrono::milliseconds step{66};  // 4 refreshes of 60 Hz, less a fraction
+};
+
+TEST_F(FramePacerWaitTest, IdleWaitsNeverOutlastTheFrame) {
+    std::vector<std::chrono::milliseconds> timeouts;
+    pacer.Wait([&](std::chrono::milliseconds timeout) {
+        timeouts.push_back(timeout);
+        std::this_thread::sleep_for(timeout);  // no event came
+        return false;
+    });
+    ASSERT_FALSE(timeouts.empty());
+    std::chrono::milliseconds total{0};
+    for (auto t : timeouts) {
+        EXPECT_GE(t.count(), 1) << "a zero timeout would poll in a loop";
+        total += t;
+    }
+    EXPECT_LE(total, step);
+}
+
+TEST_F(FramePacerWaitTest, AnEventThatAsksForAFrameEndsTheWait) {
+    int calls = 0;
+    pacer.Wait([&](std::chrono::milliseconds) {
+        ++calls;
+        return true;
+    });
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(FramePacerWaitTest, EventsThatCanWaitAreTakenWhileWaiting) {
+    int calls = 0;
+    pacer.Wait([&](std::chrono::milliseconds timeout) {
+        if (++calls <= 3) return false;  // mouse motion: handled, the frame still waits
+        std::this_thread::sleep_for(timeout);
+        return false;
+    });
+    EXPECT_GT(calls, 3);
+}
+
+TEST_F(FramePacerWaitTest, HeadlessRunsNeverWait) {
+    SetHeadless(true);
+    int calls = 0;
+    pacer.Wait([&](std::chrono::milliseconds) { return ++calls > 0; });
+    SetHeadless(false);
+    EXPECT_EQ(calls, 0);
 }
 
 }  // namespace
