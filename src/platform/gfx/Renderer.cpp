@@ -426,19 +426,77 @@ bool Renderer::RenderIfChanged() {
     return RenderIfChanged(m_scratchRoots);
 }
 
+namespace {
+
+// The parts a frame draws again: few enough that walking the tree once per part stays
+// cheap, and each close to the changes it covers, so scattered small changes (snowflakes,
+// a blinking arrow) cost their own area and not the rectangle around all of them.
+constexpr size_t kMaxParts = 8;
+
+int Area(const SDL_Rect& r) { return r.w * r.h; }
+
+// Adds `rect` to `parts`, merging it into a part it touches; past kMaxParts the two parts
+// whose union wastes the least area become one.
+void AddPart(std::vector<SDL_Rect>& parts, const SDL_Rect& rect) {
+    if (SDL_RectEmpty(&rect)) return;
+    for (SDL_Rect& p : parts) {
+        SDL_Rect both;
+        if (SDL_IntersectRect(&p, &rect, &both)) {
+            SDL_UnionRect(&p, &rect, &p);
+            return;
+        }
+    }
+    parts.push_back(rect);
+    while (parts.size() > kMaxParts) {
+        size_t bestA = 0, bestB = 1;
+        long bestWaste = -1;
+        for (size_t a = 0; a < parts.size(); ++a)
+            for (size_t b = a + 1; b < parts.size(); ++b) {
+                SDL_Rect u;
+                SDL_UnionRect(&parts[a], &parts[b], &u);
+                const long waste = long(Area(u)) - Area(parts[a]) - Area(parts[b]);
+                if (bestWaste < 0 || waste < bestWaste) bestWaste = waste, bestA = a, bestB = b;
+            }
+        SDL_UnionRect(&parts[bestA], &parts[bestB], &parts[bestA]);
+        parts.erase(parts.begin() + long(bestB));
+    }
+    // A merge may have made two parts overlap: drawing the overlap twice is harmless but
+    // wasted, so overlapping parts become one.
+    for (size_t a = 0; a < parts.size(); ++a)
+        for (size_t b = a + 1; b < parts.size(); ++b) {
+            SDL_Rect both;
+            if (SDL_IntersectRect(&parts[a], &parts[b], &both)) {
+                SDL_UnionRect(&parts[a], &parts[b], &parts[a]);
+                parts.erase(parts.begin() + long(b));
+                b = a;
+            }
+        }
+}
+
+bool Covered(const SDL_Rect& rect, const std::vector<SDL_Rect>& parts) {
+    if (SDL_RectEmpty(&rect)) return true;
+    for (const SDL_Rect& p : parts) {
+        SDL_Rect both;
+        if (SDL_IntersectRect(&p, &rect, &both) && SDL_RectEquals(&both, &rect)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool Renderer::RenderIfChanged(const std::vector<SceneObject*>& roots) {
     if (!HasChanged(roots)) return false;
     // A software window keeps its last frame in its own surface, so a frame where only some
     // objects changed is drawn again only where they were and where they are now.
     bool inPart = m_window && m_surface && !m_invalid && !m_signedTargets && m_next.SameLayout(m_shown) &&
                   m_pieceBounds.size() == m_next.PieceCount();
-    SDL_Rect part{0, 0, 0, 0};
+    m_parts.clear();
     if (inPart)
         for (size_t i = 0; i < m_pieceBounds.size(); ++i)
-            if (!m_next.SamePiece(m_shown, i)) SDL_UnionRect(&part, &m_pieceBounds[i], &part);
+            if (!m_next.SamePiece(m_shown, i)) AddPart(m_parts, m_pieceBounds[i]);
     // What changed drew nothing before (a line about to be typed): where it goes is not
     // known yet, so this frame is drawn whole.
-    if (SDL_RectEmpty(&part)) inPart = false;
+    if (m_parts.empty()) inPart = false;
     std::swap(m_shown, m_next);
     m_invalid = false;
     if (!inPart) {
@@ -450,19 +508,23 @@ bool Renderer::RenderIfChanged(const std::vector<SceneObject*>& roots) {
         m_lastPart = {0, 0, Width(), Height()};
         return true;
     }
-    // Where the changed objects are now is known only once they are drawn: if that reaches
-    // past the part drawn, the part grows to cover it and is drawn again.
+    // Where the changed objects are now is known only once they are drawn (every pass
+    // notes every piece's bounds, drawn or not): what lies outside the parts drawn becomes
+    // a part too, and the parts are drawn again.
     for (int pass = 0; pass < 2; ++pass) {
         m_stats = {};
-        RenderTracked(roots, &part);
-        SDL_Rect grown = part;
+        for (const SDL_Rect& part : m_parts) RenderTracked(roots, &part);
+        bool covered = true;
         for (size_t i = 0; i < m_pieceBounds.size(); ++i)
-            if (!m_shown.SamePiece(m_next, i)) SDL_UnionRect(&grown, &m_pieceBounds[i], &grown);
-        if (SDL_RectEquals(&grown, &part)) break;
-        part = grown;
+            if (!m_shown.SamePiece(m_next, i) && !Covered(m_pieceBounds[i], m_parts)) {
+                AddPart(m_parts, m_pieceBounds[i]);
+                covered = false;
+            }
+        if (covered) break;
     }
-    Present(&part);
-    m_lastPart = part;
+    m_lastPart = {0, 0, 0, 0};
+    for (const SDL_Rect& part : m_parts) SDL_UnionRect(&m_lastPart, &part, &m_lastPart);
+    PresentParts(m_parts);
     return true;
 }
 
@@ -481,13 +543,28 @@ void Renderer::Present(const SDL_Rect* part) {
         SDL_RenderPresent(Sdl());
         return;
     }
+    if (part) {
+        PresentParts({*part});
+        return;
+    }
     SDL_Surface* shown = SDL_GetWindowSurface(m_window);
     if (!shown) return;
     SDL_SetSurfaceBlendMode(m_surface, SDL_BLENDMODE_NONE);
-    SDL_Rect at = part ? *part : SDL_Rect{0, 0, m_surface->w, m_surface->h};
-    SDL_Rect to = at;
-    const bool ok = SDL_BlitSurface(m_surface, &at, shown, &to) == 0 &&
-                    (part ? SDL_UpdateWindowSurfaceRects(m_window, &at, 1) : SDL_UpdateWindowSurface(m_window)) == 0;
+    const bool ok = SDL_BlitSurface(m_surface, nullptr, shown, nullptr) == 0 && SDL_UpdateWindowSurface(m_window) == 0;
+    if (!ok) Log::Once("GFX", std::string("cannot show the frame: ") + SDL_GetError());
+}
+
+void Renderer::PresentParts(const std::vector<SDL_Rect>& parts) {
+    if (!m_window || !m_surface || parts.empty()) return;
+    SDL_Surface* shown = SDL_GetWindowSurface(m_window);
+    if (!shown) return;
+    SDL_SetSurfaceBlendMode(m_surface, SDL_BLENDMODE_NONE);
+    bool ok = true;
+    for (const SDL_Rect& part : parts) {
+        SDL_Rect at = part, to = part;
+        ok = SDL_BlitSurface(m_surface, &at, shown, &to) == 0 && ok;
+    }
+    ok = ok && SDL_UpdateWindowSurfaceRects(m_window, parts.data(), int(parts.size())) == 0;
     if (!ok) Log::Once("GFX", std::string("cannot show the frame: ") + SDL_GetError());
 }
 

@@ -75,8 +75,11 @@ public:
     // The next RenderIfChanged draws even if nothing seems changed (the window was
     // exposed or resized, or the player drew into a picture).
     void Invalidate() { m_invalid = true; }
-    // The rectangle RenderIfChanged drew last (pixels, y down): the whole output or a part.
+    // The rectangle RenderIfChanged drew last (pixels, y down): the whole output or the
+    // rectangle around the parts drawn; the parts themselves in LastDrawnParts (empty when
+    // the frame was drawn whole).
     SDL_Rect LastDrawnPart() const { return m_lastPart; }
+    const std::vector<SDL_Rect>& LastDrawnParts() const { return m_parts; }
     // The signature of what Render(roots) would draw now.
     void Sign(const std::vector<SceneObject*>& roots, FrameSignature& out);
 
@@ -125,6 +128,8 @@ private:
     bool CreateSoftware(int width, int height);
     // The main view with each piece's drawn bounds noted, whole or only `part` of it.
     void RenderTracked(const std::vector<SceneObject*>& roots, const SDL_Rect* part);
+    // Copies the parts of a software window's frame to the screen.
+    void PresentParts(const std::vector<SDL_Rect>& parts);
     // With `part`, only that rectangle of the output is drawn again.
     void RenderView(Camera* camera, const std::vector<SceneObject*>& roots, int width, int height, bool bands,
                     const SDL_Rect* part = nullptr);
@@ -152,6 +157,7 @@ private:
     // Where each piece of m_shown was drawn on the output (pixels, y down).
     std::vector<SDL_Rect> m_pieceBounds;
     SDL_Rect m_lastPart{0, 0, 0, 0};
+    std::vector<SDL_Rect> m_parts;  // drawn again in the last frame
     bool m_trackPieces = false;
     int m_piece = -1;
     int m_nextPiece = 0;

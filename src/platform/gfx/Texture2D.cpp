@@ -40,6 +40,7 @@ void Texture2D::ReleaseTexture() {
 }
 
 void Texture2D::Resize(int width, int height) {
+    m_file.clear();
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) width = height = 0;
     m_width = width;
     m_height = height;
@@ -47,14 +48,48 @@ void Texture2D::Resize(int width, int height) {
     Apply();
 }
 
+std::span<uint8_t> Texture2D::Pixels() {
+    MakeOwn();
+    return m_pixels;
+}
+
+std::span<const uint8_t> Texture2D::Pixels() const {
+    EnsurePixels();
+    return m_pixels;
+}
+
+void Texture2D::EnsurePixels() const {
+    if (m_file.empty() || !m_pixels.empty() || Empty()) return;
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    std::string error = "no PNG decoder";
+    if (EnsureImage() && ReadSurface(IMG_Load(m_file.c_str()), width, height, pixels, error)) {
+        if (width == m_width && height == m_height) {
+            m_pixels = std::move(pixels);
+            return;
+        }
+        error = "the file changed size";
+    }
+    // Drawn transparent rather than at a size the texture was not made for.
+    Log::Once("GFX", "cannot read picture \"" + m_file + "\" again: " + error);
+    m_pixels.assign(size_t(m_width) * m_height * 4, 0);
+}
+
+void Texture2D::MakeOwn() {
+    EnsurePixels();
+    m_file.clear();
+}
+
 Rgba8 Texture2D::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) return {};
+    EnsurePixels();
     const uint8_t* p = &m_pixels[(size_t(y) * m_width + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
 void Texture2D::SetPixel(int x, int y, Rgba8 c) {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
+    MakeOwn();
     uint8_t* p = &m_pixels[(size_t(y) * m_width + x) * 4];
     p[0] = c.r;
     p[1] = c.g;
@@ -76,7 +111,10 @@ std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::string& path) {
     if (!EnsureImage()) return std::make_shared<Texture2D>();
     std::string error;
     std::shared_ptr<Texture2D> texture = FromSurface(IMG_Load(path.c_str()), error);
-    if (texture) return texture;
+    if (texture) {
+        texture->m_file = path;
+        return texture;
+    }
     Log::Once("GFX", "cannot load picture \"" + path + "\": " + error);
     return std::make_shared<Texture2D>();
 }
@@ -133,32 +171,45 @@ std::shared_ptr<Texture2D> Texture2D::CheckAndDecode(std::span<const uint8_t> by
 }
 
 std::shared_ptr<Texture2D> Texture2D::FromSurface(SDL_Surface* loaded, std::string& error) {
+    auto texture = std::make_shared<Texture2D>();
+    if (!ReadSurface(loaded, texture->m_width, texture->m_height, texture->m_pixels, error)) return nullptr;
+    return texture;
+}
+
+bool Texture2D::ReadSurface(SDL_Surface* loaded, int& width, int& height, std::vector<uint8_t>& pixels,
+                            std::string& error) {
     if (!loaded) {
         error = IMG_GetError();
-        return nullptr;
+        return false;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba || rgba->w > kMaxSide || rgba->h > kMaxSide) {
-        error = rgba ? "larger than a texture can be" : std::string("cannot convert it: ") + SDL_GetError();
+    // Most pictures decode as RGBA already: no second copy for them.
+    SDL_Surface* rgba = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+    }
+    if (!rgba || rgba->w <= 0 || rgba->h <= 0 || rgba->w > kMaxSide || rgba->h > kMaxSide) {
+        error = rgba ? "not a size a texture can be" : std::string("cannot convert it: ") + SDL_GetError();
         if (rgba) SDL_FreeSurface(rgba);
-        return nullptr;
+        return false;
     }
-    auto texture = std::make_shared<Texture2D>();
-    texture->Resize(rgba->w, rgba->h);
+    width = rgba->w;
+    height = rgba->h;
+    const size_t rowBytes = size_t(width) * 4;
+    pixels.assign(rowBytes * height, 0);
     SDL_LockSurface(rgba);
-    const size_t rowBytes = size_t(rgba->w) * 4;
-    for (int y = 0; y < rgba->h; ++y) {
+    for (int y = 0; y < height; ++y) {
         const auto* src = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch;
-        std::memcpy(&texture->m_pixels[size_t(rgba->h - 1 - y) * rowBytes], src, rowBytes);
+        std::memcpy(&pixels[size_t(height - 1 - y) * rowBytes], src, rowBytes);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
-    return texture;
+    return true;
 }
 
 bool Texture2D::SavePng(const std::string& path) const {
     if (Empty() || !EnsureImage()) return false;
+    EnsurePixels();
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, m_width, m_height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
     const size_t rowBytes = size_t(m_width) * 4;
@@ -191,9 +242,12 @@ SDL_Texture* Texture2D::Prepare(const std::shared_ptr<RenderDevice>& device) {
     if (m_uploadedVersion != m_version) {
         // Rows go up as they are stored, bottom row first; the renderer samples the
         // texture upside down to match.
+        EnsurePixels();
         SDL_UpdateTexture(m_texture, nullptr, m_pixels.data(), m_width * 4);
         m_uploadedVersion = m_version;
     }
+    // The device has the picture now, and the file has it for anyone who asks.
+    if (!m_file.empty()) std::vector<uint8_t>().swap(m_pixels);
     if (m_filterChanged) {
         SDL_SetTextureScaleMode(m_texture, m_filter == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         m_filterChanged = false;

@@ -41,10 +41,16 @@ private:
     std::atomic<bool> m_end{false};
 };
 
-// An RGBA8 picture kept in memory, readable and writable, drawn through an SDL texture
-// that is refreshed on the first draw after Apply(). Pixel (0, 0) is the lower-left
-// corner and Pixels() runs in rows from the bottom, left to right, four bytes a pixel:
-// the order the memo pages are stored in.
+// An RGBA8 picture, readable and writable, drawn through an SDL texture that is refreshed
+// on the first draw after Apply(). Pixel (0, 0) is the lower-left corner and Pixels() runs
+// in rows from the bottom, left to right, four bytes a pixel: the order the memo pages are
+// stored in.
+//
+// A picture read from a file (LoadPng) keeps no pixels of its own once it is on a render
+// device: the device holds them, and the file is read again when they are asked for (a
+// reader, another device). Writing into it (SetPixel, Resize, the writable Pixels()) makes
+// it a picture of the code's own, which keeps its pixels from then on. A const span from
+// Pixels() of a file picture lasts until the picture is next drawn.
 class Texture2D {
 public:
     Texture2D() = default;
@@ -69,9 +75,13 @@ public:
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     bool Empty() const { return m_width == 0 || m_height == 0; }
+    // Read from a file and not written since: its pixels can always be read again.
+    bool IsFromFile() const { return !m_file.empty(); }
+    // Whether the pixels are in memory now (a file picture on a device has none).
+    bool HasPixelCopy() const { return !m_pixels.empty(); }
 
-    std::span<uint8_t> Pixels() { return m_pixels; }
-    std::span<const uint8_t> Pixels() const { return m_pixels; }
+    std::span<uint8_t> Pixels();
+    std::span<const uint8_t> Pixels() const;
     // Outside the picture: transparent black, and writes are dropped.
     Rgba8 GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Rgba8 colour);
@@ -92,6 +102,13 @@ private:
     // Takes the surface (null: the load failed) and frees it. Null and the reason in
     // `error` when there is no picture.
     static std::shared_ptr<Texture2D> FromSurface(SDL_Surface* loaded, std::string& error);
+    // The surface's pixels, rows from the bottom, into `pixels`; frees the surface.
+    static bool ReadSurface(SDL_Surface* loaded, int& width, int& height, std::vector<uint8_t>& pixels,
+                            std::string& error);
+    // A file picture's pixels, read again if they were dropped.
+    void EnsurePixels() const;
+    // Written in code from here on: keeps its pixels and never reads the file again.
+    void MakeOwn();
     // Check, then decode as PNG only; safe on any thread once SDL_image is up.
     static std::shared_ptr<Texture2D> CheckAndDecode(std::span<const uint8_t> bytes, const PictureLimits& limits,
                                                      std::string& error);
@@ -99,7 +116,9 @@ private:
 
     int m_width = 0;
     int m_height = 0;
-    std::vector<uint8_t> m_pixels;
+    // Dropped and read again for a file picture, hence mutable: reading may fill it.
+    mutable std::vector<uint8_t> m_pixels;
+    std::string m_file;  // the file a read-only picture came from; empty once written
     FilterMode m_filter = FilterMode::Linear;
     uint64_t m_version = 1;
 

@@ -17,20 +17,22 @@ void Image::Describe(Schema& s) {
 
 void Image::SetSprite(std::string assetFile) {
     m_sprite = std::move(assetFile);
-    if (m_sprite.empty()) m_texture.reset();
+    m_texture.reset();
 }
 
 std::shared_ptr<Texture2D> Image::GetTexture() {
-    if (!m_sprite.empty() && (!m_texture || m_textureSprite != m_sprite)) {
-        m_texture = TextureCache::Get(m_sprite);
-        m_textureSprite = m_sprite;
+    if (m_sprite.empty()) return m_texture;
+    if (!m_picture || m_pictureSprite != m_sprite) {
+        m_picture = TextureCache::Picture(m_sprite);
+        m_pictureSprite = m_sprite;
     }
-    return m_texture;
+    return m_picture->Texture();
 }
 
 void Image::SetTexture(std::shared_ptr<Texture2D> texture) {
     m_sprite.clear();
-    m_textureSprite.clear();
+    m_picture.reset();
+    m_pictureSprite.clear();
     m_texture = std::move(texture);
 }
 

@@ -9,6 +9,7 @@
 
 namespace platform {
 
+class CachedPicture;
 class Texture2D;
 
 // Fills its object's rectangle with a flat colour or with a picture tinted by the colour;
@@ -30,7 +31,8 @@ public:
     void SetSprite(std::string assetFile);
     // The picture shown, read on first use: the sprite's texture or one set in code; null
     // for a flat colour. A sprite that could not be read gives an empty texture and the
-    // image draws nothing.
+    // image draws nothing. A sprite's texture is the cache's: the image does not keep it,
+    // so the cache may let it go while the image is not drawn and read it again after.
     std::shared_ptr<Texture2D> GetTexture();
     // Shows a picture made in code (the sprite file is then forgotten); null: flat colour.
     void SetTexture(std::shared_ptr<Texture2D> texture);
@@ -40,8 +42,9 @@ private:
     std::string m_sprite;
     bool m_raycastTarget = true;
 
-    std::shared_ptr<Texture2D> m_texture;
-    std::string m_textureSprite;  // the sprite m_texture was read for
+    std::shared_ptr<Texture2D> m_texture;  // set in code; null while a sprite is shown
+    std::shared_ptr<CachedPicture> m_picture;
+    std::string m_pictureSprite;  // the sprite m_picture stands for
 };
 
 }  // namespace platform

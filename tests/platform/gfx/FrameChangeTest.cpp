@@ -170,6 +170,13 @@ TEST(PartFrameTest, DrawingOnlyTheChangedPartsShowsTheWholeFrame) {
     picture->Apply();
     SceneObject& root = *scene.Root();
     root.FindChild("Group/Picture")->GetComponent<Image>()->SetTexture(picture);
+    // A full-screen picture under every change, as a room's or the title's background is:
+    // only the parts of it under the changes are drawn again.
+    auto back = std::make_shared<Texture2D>(27, 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 27; ++x) back->SetPixel(x, y, {uint8_t(x * 9), uint8_t(255 - y * 5), uint8_t((x + y) * 4), 255});
+    back->Apply();
+    root.FindChild("Back")->GetComponent<Image>()->SetTexture(back);
 
     if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -184,7 +191,7 @@ TEST(PartFrameTest, DrawingOnlyTheChangedPartsShowsTheWholeFrame) {
         struct Step {
             const char* what;
             std::function<void()> change;
-            bool small;  // the part drawn is well under the whole output
+            bool small;  // the area drawn again is well under the whole output
         };
         const std::vector<Step> steps = {
             {"a small move", [&] { root.FindChild("Group/Dot")->SetPosition({61.5f, -40.25f}); }, true},
@@ -198,16 +205,39 @@ TEST(PartFrameTest, DrawingOnlyTheChangedPartsShowsTheWholeFrame) {
                  root.FindChild("Group/Dot")->SetPosition({-100, 80});
                  root.FindChild("Label")->GetComponent<TextLabel>()->SetText("The snow");
              },
-             false},
+             true},
+            {"flakes all over the screen",
+             [&] {
+                 for (int i = 0; i < 12; ++i) {
+                     SceneObject* flake = root.CreateChild("Flake" + std::to_string(i));
+                     flake->Local().size = {6, 6};
+                     flake->SetPosition({float(i * 83 % 500 - 250), float(i * 157 % 900 - 450)});
+                     flake->AddComponent<Image>()->SetColor({1, 1, 1, 0.8f});
+                 }
+             },
+             false},  // new objects: drawn whole
+            {"flakes falling",
+             [&] {
+                 for (int i = 0; i < 12; ++i) {
+                     SceneObject* flake = root.FindChild("Flake" + std::to_string(i));
+                     flake->SetPosition(flake->Position() + Vec2{0.5f, -2.25f});
+                 }
+             },
+             true},
+            {"a change over the whole screen", [&] { root.FindChild("Back")->SetAlpha(0.7f); }, false},
         };
         for (const auto& [what, change, small] : steps) {
             change();
             ASSERT_TRUE(windowed->RenderIfChanged({&root})) << what;
             whole->Render({&root});
             EXPECT_TRUE(windowed->ReadPixels() == whole->ReadPixels()) << what;
-            const SDL_Rect part = windowed->LastDrawnPart();
+            int drawn = 0;
+            for (const SDL_Rect& part : windowed->LastDrawnParts()) drawn += part.w * part.h;
+            if (windowed->LastDrawnParts().empty()) drawn = 270 * 480;
             if (small) {
-                EXPECT_LT(part.w * part.h, 270 * 480 / 4) << what << ": drawn whole";
+                EXPECT_LT(drawn, 270 * 480 / 4) << what << ": drawn whole";
+            } else {
+                EXPECT_GT(drawn, 270 * 480 / 2) << what << ": a change that covers the screen drawn in part";
             }
         }
     }
