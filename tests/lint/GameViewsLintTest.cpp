@@ -2,6 +2,8 @@
 // place under the switcher and a room component, and its arrows lead to views that exist.
 #include <gtest/gtest.h>
 
+#include "HouseScene.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,12 +43,6 @@ const RoomTriggers kRoomTriggers[] = {
     {53, {"Start"}}, {86, {"Start"}},
 };
 
-// A view still drawn as the numbered card the house started from.
-bool IsPlaceholder(const SceneObject& view) {
-    const SceneObject* picture = view.FindChild("Picture");
-    const auto* image = picture ? picture->GetComponent<Image>() : nullptr;
-    return image && image->Sprite() == "art/game/view_placeholder.png";
-}
 
 void CollectUnboundSpots(const SceneObject& o, std::vector<std::string>& problems) {
     if (o.Name().rfind("Spot", 0) == 0) {
@@ -66,15 +62,8 @@ bool HasTrigger(const AnimationStateMachine& anim, const std::string& name) {
 }
 
 TEST(GameViewsLint, EveryViewHasItsFileItsPlaceItsRoomAndArrowsToRealViews) {
-    AssetRoot::Set(TUNDRA_BUILD_ASSETS);
-    tundra::RegisterAllComponents();
-    auto& sm = SceneManager::Instance();
-    sm.UnloadAll();
-    std::string error;
-    ASSERT_NE(sm.LoadSceneNow("MainScene", &error), nullptr) << error;
-    Scene* game = sm.LoadSceneNow("GameMainScene", &error);
-    ASSERT_NE(game, nullptr) << error;
-    SceneObject* quiz = game->Root()->FindDescendant("Quiz");
+    lint::HouseScene house;
+    SceneObject* quiz = house.quiz;
     ASSERT_NE(quiz, nullptr);
     ASSERT_NE(quiz->GetComponent<tundra::QuizData>(), nullptr);
     ASSERT_EQ(quiz->ChildCount(), size_t(kViewCount));
@@ -98,21 +87,13 @@ TEST(GameViewsLint, EveryViewHasItsFileItsPlaceItsRoomAndArrowsToRealViews) {
             if (target > kViewCount) problems.push_back(name + ": an arrow leads to view " + std::to_string(target));
     }
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
-    sm.UnloadAll();
 }
 
 // A tap on a spot must reach its room, and a trigger the room fires must be one its
 // animation knows (else the tap blocker waits on a clip that never plays).
 TEST(GameViewsLint, EverySpotIsBoundAndEveryTriggerOfItsRoomExists) {
-    AssetRoot::Set(TUNDRA_BUILD_ASSETS);
-    tundra::RegisterAllComponents();
-    auto& sm = SceneManager::Instance();
-    sm.UnloadAll();
-    std::string error;
-    ASSERT_NE(sm.LoadSceneNow("MainScene", &error), nullptr) << error;
-    Scene* game = sm.LoadSceneNow("GameMainScene", &error);
-    ASSERT_NE(game, nullptr) << error;
-    SceneObject* quiz = game->Root()->FindDescendant("Quiz");
+    lint::HouseScene house;
+    SceneObject* quiz = house.quiz;
     ASSERT_NE(quiz, nullptr);
     ASSERT_EQ(quiz->ChildCount(), size_t(kViewCount));
 
@@ -121,11 +102,11 @@ TEST(GameViewsLint, EverySpotIsBoundAndEveryTriggerOfItsRoomExists) {
     // The first playthrough's house and its machine runs are drawn; the second's locks and
     // the map game (77 to 83, 86, 87) still wear the numbered card.
     for (int no = 1; no <= 85; ++no)
-        if ((no <= 76 || no >= 84) && IsPlaceholder(*quiz->Child(size_t(no - 1))))
+        if ((no <= 76 || no >= 84) && lint::IsPlaceholder(*quiz->Child(size_t(no - 1))))
             problems.push_back(quiz->Child(size_t(no - 1))->Path() + ": still the numbered card");
     for (const RoomTriggers& row : kRoomTriggers) {
         const SceneObject* view = quiz->Child(size_t(row.view - 1));
-        if (IsPlaceholder(*view)) continue;  // not drawn yet
+        if (lint::IsPlaceholder(*view)) continue;  // not drawn yet
         const auto* anim = view->GetComponent<AnimationStateMachine>();
         if (!anim) {
             problems.push_back(view->Path() + ": its room fires triggers but it has no animation");
@@ -135,7 +116,6 @@ TEST(GameViewsLint, EverySpotIsBoundAndEveryTriggerOfItsRoomExists) {
             if (!HasTrigger(*anim, t)) problems.push_back(view->Path() + ": no trigger \"" + t + "\"");
     }
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
-    sm.UnloadAll();
 }
 
 }  // namespace

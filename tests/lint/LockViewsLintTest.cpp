@@ -4,6 +4,8 @@
 // and is left out.
 #include <gtest/gtest.h>
 
+#include "HouseScene.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -22,13 +24,7 @@ namespace {
 using namespace platform;
 using tundra::CodeLock;
 
-constexpr const char* kPlaceholderSprite = "art/game/view_placeholder.png";
 
-bool IsPlaceholder(const SceneObject& view) {
-    for (const auto& child : view.Children())
-        if (auto* image = child->GetComponent<Image>(); image && image->Sprite() == kPlaceholderSprite) return true;
-    return false;
-}
 
 void CheckLock(const SceneObject& view, const CodeLock::Row& row, std::vector<std::string>& problems) {
     const std::string name = view.Name();
@@ -56,25 +52,17 @@ void CheckLock(const SceneObject& view, const CodeLock::Row& row, std::vector<st
 }
 
 TEST(LockViewsLint, EveryBuiltLockViewFitsItsCode) {
-    AssetRoot::Set(TUNDRA_BUILD_ASSETS);
-    tundra::RegisterAllComponents();
-    auto& sm = SceneManager::Instance();
-    sm.UnloadAll();
-    std::string error;
-    ASSERT_NE(sm.LoadSceneNow("MainScene", &error), nullptr) << error;
-    Scene* game = sm.LoadSceneNow("GameMainScene", &error);
-    ASSERT_NE(game, nullptr) << error;
-    SceneObject* quiz = game->Root()->FindDescendant("Quiz");
+    lint::HouseScene house;
+    SceneObject* quiz = house.quiz;
     ASSERT_NE(quiz, nullptr);
 
     std::vector<std::string> problems;
     for (const CodeLock::Row& row : CodeLock::Rows()) {
         ASSERT_LT(size_t(row.view - 1), quiz->ChildCount());
         const SceneObject& view = *quiz->Child(size_t(row.view - 1));
-        if (!IsPlaceholder(view)) CheckLock(view, row, problems);
+        if (!lint::IsPlaceholder(view)) CheckLock(view, row, problems);
     }
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
-    sm.UnloadAll();
 }
 
 }  // namespace
