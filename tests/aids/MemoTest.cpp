@@ -204,7 +204,7 @@ TEST_F(MemoRig, AfterTheEndingRoomFiveBringsOutTheHiddenPicture) {
     LoadGame();
     auto hint = Find("Memo/Pad/HintImage")->GetComponent<platform::Image>()->GetTexture();
     ASSERT_EQ(hint->Width(), m_memo->Width());
-    const Point opaque{270, 440}, clear{40, 700};  // the snowflake's centre; empty corner
+    const Point opaque{270, 440}, clear{40, 700};  // on the slate of the drawing; an empty corner
     ASSERT_NE(hint->GetPixel(opaque.first, opaque.second).a, 0);
     ASSERT_EQ(hint->GetPixel(clear.first, clear.second).a, 0);
     struct Case {

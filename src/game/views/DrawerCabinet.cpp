@@ -93,6 +93,7 @@ void DrawerCabinet::Describe(platform::Schema& s) {
     s.RefList("m_hikidashiItem", m_hikidashiItem);
     s.RefList("m_hikidashiCard", m_hikidashiCard);
     s.RefList("m_q", m_q);
+    s.Ref("m_clear", m_clear);
 }
 
 const Side& DrawerCabinet::Current(size_t d) const {
@@ -110,6 +111,8 @@ void DrawerCabinet::StartDraw() {
     // of the file never shifts the drawers.
     if (m_hikidashiData.empty()) m_hikidashiData.resize(m_drawers.size());
     const bool post = ViewRules::IsPost();
+    // The plates of the second playthrough's locks, drawn over the old ones.
+    ViewRules::Show(m_clear, post);
     for (size_t d = 0; d < m_drawers.size(); ++d) {
         CloseDrawer(d);
         ViewRules::Show(At(m_hikidashiItem, d), !post);

@@ -56,6 +56,7 @@ private:
     std::vector<platform::SceneObject*> m_hikidashiItem;
     std::vector<platform::SceneObject*> m_hikidashiCard;
     std::vector<platform::SceneObject*> m_q;
+    platform::SceneObject* m_clear = nullptr;
     std::vector<HikidashiData> m_hikidashiData;
 };
 

@@ -18,31 +18,42 @@ protected:
 };
 
 TEST_F(DrawerCabinets, ASolvedLockOpensItsDrawerByItselfOnce) {
-    OnlyFlags({G::FLAG_ID_BG067_CLEAR});
-    game->ClickNG(true);  // as the lock view leaves it
-    Enter(9);
-    Quiet();
-    Run(0.4f);
-    EXPECT_FALSE(IsOpenShown(9, 6));
-    EXPECT_TRUE(Blocked());
-    EXPECT_TRUE(FramesUntil([&] { return G::IsFlag(G::FLAG_ID_BG009_OPEN_RIGHT_DOWN); }, 12));
-    EXPECT_TRUE(IsOpenShown(9, 6));
-    EXPECT_TRUE(HeardOnly(GLOBAL_SE_OK_NO));
-    EXPECT_FALSE(Blocked());
-    EXPECT_NE(game->FileJobs().GetFile(), nullptr) << "saved at once";
-    EXPECT_FALSE(Part(9, "Q6")->IsActiveSelf());
-    EXPECT_TRUE(Part(9, "Q5")->IsActiveSelf());
+    struct Case {
+        bool post;
+        G::FLAG_ID lock, open;
+    };
+    // The same drawer in both playthroughs: the poster's before the ending, a card's after.
+    for (const Case& c : {Case{false, G::FLAG_ID_BG067_CLEAR, G::FLAG_ID_BG009_OPEN_RIGHT_DOWN},
+                          Case{true, G::FLAG_ID_BG079_CLEAR, G::FLAG_ID_BG009_OPEN_RIGHT_DOWN2}}) {
+        SCOPED_TRACE(c.post ? "post" : "pre");
+        OnlyFlags({c.lock});
+        if (c.post) G::SetFlag(G::FLAG_ID_CLEAR);
+        game->ClickNG(true);  // as the lock view leaves it
+        Enter(9);
+        Quiet();
+        Run(0.4f);
+        EXPECT_FALSE(IsOpenShown(9, 6));
+        EXPECT_TRUE(Blocked());
+        EXPECT_TRUE(FramesUntil([&] { return G::IsFlag(c.open); }, 12));
+        EXPECT_TRUE(IsOpenShown(9, 6));
+        EXPECT_TRUE(HeardOnly(GLOBAL_SE_OK_NO));
+        EXPECT_FALSE(Blocked());
+        EXPECT_NE(game->FileJobs().GetFile(), nullptr) << "saved at once";
+        EXPECT_FALSE(Part(9, "Q6")->IsActiveSelf());
+        EXPECT_TRUE(Part(9, "Q5")->IsActiveSelf());
 
-    Enter(9);
-    Quiet();
-    Run(1);
-    EXPECT_FALSE(IsOpenShown(9, 6)) << "drawn closed and not opened again";
-    EXPECT_TRUE(Heard().empty());
+        Enter(9);
+        Quiet();
+        Run(1);
+        EXPECT_FALSE(IsOpenShown(9, 6)) << "drawn closed and not opened again";
+        EXPECT_TRUE(Heard().empty());
+    }
 }
 
 TEST_F(DrawerCabinets, TheBottomRightDrawerGivesThePosterOnce) {
     OnlyFlags({G::FLAG_ID_BG067_CLEAR, G::FLAG_ID_BG009_OPEN_RIGHT_DOWN});
     Enter(9);
+    EXPECT_FALSE(Part(9, "PostPlates")->IsActiveSelf());
     Tap(9, 6);
     EXPECT_TRUE(IsOpenShown(9, 6));
     Tap(9, 6);
@@ -107,6 +118,7 @@ TEST_F(DrawerCabinets, PostTheCardLiesInTheDrawer) {
     Enter(9);
     EXPECT_FALSE(Part(9, "Item0")->IsActiveSelf());
     EXPECT_TRUE(Part(9, "Card0")->IsActiveSelf());
+    EXPECT_TRUE(Part(9, "PostPlates")->IsActiveSelf()) << "the new locks' plates";
     const int cards = game->GetCardNum();
     Tap(9, 0);
     Tap(9, 0);
