@@ -6,25 +6,41 @@ BUILD_FUZZ ?= build-fuzz
 FUZZ_SECONDS?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS?=
+PREFIX     ?= /usr/local
+DESTDIR    ?=
+# Each stage prints one line; its full output is kept here and shown when it fails.
+LOGS       := $(BUILD)/logs
 
-.PHONY: all deps build run test test-asan fuzz bench clean
+.PHONY: all deps build game run test install test-asan fuzz bench clean
 
 all: build
 
 deps:
-	@scripts/install-deps
+	@scripts/stage deps $(LOGS)/deps.log scripts/install-deps
 
 $(BUILD)/CMakeCache.txt: | deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	@scripts/stage configure $(LOGS)/configure.log \
+	    cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+
+# The game alone: the program and what it installs (assets, icon), none of the tests.
+game: deps $(BUILD)/CMakeCache.txt
+	@scripts/stage build $(LOGS)/build.log cmake --build $(BUILD) -j $(JOBS) --target tundra
 
 build: deps $(BUILD)/CMakeCache.txt
-	@cmake --build $(BUILD) -j $(JOBS)
+	@scripts/stage build $(LOGS)/build.log cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	$(BUILD)/src/app/tundra $(ARGS)
+run: game
+	@echo "start     $(BUILD)/src/app/tundra $(ARGS)"
+	@$(BUILD)/src/app/tundra $(ARGS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# PREFIX/bin/tundra, its assets in PREFIX/share/tundra, a menu entry and an icon; all
+# under DESTDIR when given (packaging). The program finds its assets beside itself.
+install: game
+	@scripts/stage install $(LOGS)/install.log env DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@echo "installed $(DESTDIR)$(PREFIX)/bin/tundra"
 
 test-asan:
 	@scripts/install-deps --sanitizers

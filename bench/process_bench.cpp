@@ -157,14 +157,13 @@ BENCHMARK(BM_HeadlessStartToGame)->Unit(benchmark::kMillisecond)->UseManualTime(
 void BM_HeadlessStartToGameTenMemoPages(benchmark::State& state) { StartToGame(state, 10); }
 BENCHMARK(BM_HeadlessStartToGameTenMemoPages)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
-// The first playthrough as the whole-game walkthrough test played it (tests/e2e, which
-// writes its steps down): from a fresh data folder through the title, the five stories and
-// every lock to the ending and back to the title. Replayed without its screenshots and dumps,
-// which a player's run does not make; headless frames then draw nothing, so the pictures'
-// memory is measured by the game benchmark's every-view case.
-void BM_HeadlessWalkthrough(benchmark::State& state) {
-    const char* given = std::getenv("TUNDRA_WALKTHROUGH_STEPS");
-    const std::string recorded = given && *given ? given : TUNDRA_WALKTHROUGH_STEPS;
+// A walk as the whole-game walkthrough tests played it (tests/e2e, which write their steps
+// down), from a fresh data folder to the title after the last ending. Replayed without its
+// screenshots and dumps, which a player's run does not make; headless frames then draw
+// nothing, so the pictures' memory is measured by the game benchmark's every-view case.
+void ReplayWalk(benchmark::State& state, const char* envName, const std::string& builtIn) {
+    const char* given = std::getenv(envName);
+    const std::string recorded = given && *given ? given : builtIn;
     std::ifstream in(recorded);
     const nlohmann::json steps = nlohmann::json::parse(in, nullptr, false);
     if (!steps.is_array() || steps.empty())
@@ -190,7 +189,19 @@ void BM_HeadlessWalkthrough(benchmark::State& state) {
     state.counters["steps"] = double(played.size());
     state.counters["peak_rss_MB"] = double(peak) / 1024.0;
 }
+
+// The first playthrough: the title, the five stories and every lock to the ending.
+void BM_HeadlessWalkthrough(benchmark::State& state) {
+    ReplayWalk(state, "TUNDRA_WALKTHROUGH_STEPS", TUNDRA_WALKTHROUGH_STEPS);
+}
 BENCHMARK(BM_HeadlessWalkthrough)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// Both playthroughs in one run: the first, then continue from the title a year later, every
+// card, the map game, stories 6 and 7 and the ending once more.
+void BM_HeadlessBothWalkthroughs(benchmark::State& state) {
+    ReplayWalk(state, "TUNDRA_BOTH_WALKTHROUGHS_STEPS", TUNDRA_BOTH_WALKTHROUGHS_STEPS);
+}
+BENCHMARK(BM_HeadlessBothWalkthroughs)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace
 

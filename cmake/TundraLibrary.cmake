@@ -30,5 +30,8 @@ function(tundra_test_suite name dir)
     TUNDRA_BUILD_ASSETS="${CMAKE_BINARY_DIR}/assets"
     TUNDRA_BINARY="$<TARGET_FILE:tundra>"
     TUNDRA_ARTIFACTS="${CMAKE_BINARY_DIR}/test-artifacts/${dir}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+  # Without NO_PRETTY_VALUES a parameterised case's name carries a byte dump of its
+  # parameter ("# GetParam() = 24-byte object <DD-E6 ...>"), and ctest pads every line of
+  # `make test` to the longest such name.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES NO_PRETTY_TYPES PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
 endfunction()

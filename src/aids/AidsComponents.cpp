@@ -1,5 +1,7 @@
 #include "aids/AidsComponents.h"
 
+#include "aids/Answer.h"
+#include "aids/AnswerSub.h"
 #include "aids/BrushDetail.h"
 #include "aids/DaishaDetail.h"
 #include "aids/DaishaList.h"
@@ -8,6 +10,11 @@
 #include "aids/ItemMainObject.h"
 #include "aids/Memo.h"
 #include "aids/MemoEvent.h"
+#include "aids/WarpButton.h"
+#include "aids/WarpButtonEvent.h"
+#include "aids/WarpCaptions.h"
+#include "aids/WarpRows.h"
+#include "aids/WarpScroll.h"
 #include "platform/core/ComponentRegistry.h"
 
 namespace tundra {
@@ -23,6 +30,13 @@ void RegisterAidsComponents(platform::ComponentRegistry& registry) {
     registry.Register<DaishaList>("DaishaList");
     registry.Register<Memo>("Memo");
     registry.Register<MemoEvent>("MemoEvent");
+    registry.Register<WarpButton>("WarpButton");
+    registry.Register<WarpButtonEvent>("WarpButtonEvent");
+    registry.Register<WarpScroll>("WarpScroll");
+    registry.Register<WarpRows>("WarpRows");
+    registry.Register<WarpCaptions>("WarpCaptions");
+    registry.Register<Answer>("Answer");
+    registry.Register<AnswerSub>("AnswerSub");
 }
 
 }  // namespace tundra

@@ -2,6 +2,7 @@
 #include "app/TundraMain.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -24,6 +25,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/system/Paths.h"
 #include "platform/system/Quit.h"
+#include "platform/system/WindowSettings.h"
 #include "scene/MainSceneClass.h"
 #include "text/KovLanguage.h"
 
@@ -141,6 +143,14 @@ int RunHeadless(platform::Engine& engine, const tundra::CommandLine& cl) {
 
 namespace tundra {
 
+std::string AssetsBesideProgram(const std::string& relative, const std::string& fallback) {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || relative.empty()) return fallback;
+    const std::filesystem::path beside = (self.parent_path() / relative).lexically_normal();
+    return std::filesystem::is_regular_file(beside / "catalog.json", error) ? beside.string() : fallback;
+}
+
 int RunTundra(int argc, char** argv, const char* defaultAssets) {
     tundra::CommandLine cl;
     std::string error;
@@ -167,6 +177,7 @@ int RunTundra(int argc, char** argv, const char* defaultAssets) {
     platform::EngineSettings settings;
     settings.headless = cl.headless;
     settings.renderer = cl.renderer;
+    if (!cl.headless) settings.windowSettingsFile = platform::Paths::DataDir() + "/" + platform::WindowSettings::kFileName;
     platform::Engine engine(settings);
     if (!engine.Init()) return 1;
 

@@ -82,6 +82,11 @@ void CreditScene::OnLinkClick(int no) {
     WebLinks::Open(m_entries[size_t(no)].url);
 }
 
+bool CreditScene::OnBack() {
+    const platform::BackButton rows[] = {{SceneRoot(), "OnBackClick"}};
+    return platform::PressFirstBackButton(rows);
+}
+
 void CreditScene::OnBackClick() {
     if (m_phase != CREDIT_SCENE_BUTTON_WAIT_PHASE) return;
     KetteiSePlay();

@@ -44,6 +44,7 @@ public:
     // Opens the site of entry `no`; a number with no entry opens nothing.
     void OnLinkClick(int no);
     void OnBackClick();
+    bool OnBack() override;
 
     int Phase() const { return m_phase; }
     const std::vector<CreditEntry>& Entries() const { return m_entries; }

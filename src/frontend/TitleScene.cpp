@@ -157,7 +157,9 @@ void TitleScene::StepResetCheck() {
 }
 
 void TitleScene::ChangeSetLang() {
-    SetText("TitleText", "ST_TITLE001");  // the name in the language in force, under the katakana logo
+    // The logo spells the name in katakana; the caption under it gives it in Latin letters,
+    // so every player sees it in both scripts and nobody sees it twice.
+    SetText("TitleText", "ST_TITLE001");
     for (size_t i = 0; i < kBtnCaptions.size() && i < m_btnText.size(); ++i)
         if (*kBtnCaptions[i]) SetText(m_btnText[i], kBtnCaptions[i]);
     for (size_t i = 0; i < m_otherText.size(); ++i) SetText(m_otherText[i], "ST_TITLE0" + std::to_string(i + 13));
@@ -255,6 +257,16 @@ void TitleScene::OnTitleStart() {
 }
 
 void TitleScene::LRButtonClick(bool) {}
+
+bool TitleScene::OnBack() {
+    platform::SceneObject* menu = m_menu ? m_menu->Object() : nullptr;
+    const platform::BackButton rows[] = {
+        {SceneRoot(), "OnCodeBackButton"},
+        {menu, "OnClick", 0},
+        {SceneRoot(), "OnOtherGameClose"},
+    };
+    return platform::PressFirstBackButton(rows);
+}
 
 // Helpers
 

@@ -85,6 +85,7 @@ public:
     void OnClipBoard();
     void OnTitleStart();
     void LRButtonClick(bool left);
+    bool OnBack() override;
 
     int Phase() const { return m_phase; }
     int ButtonNo() const { return m_btnNo; }

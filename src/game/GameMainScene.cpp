@@ -1,11 +1,15 @@
 #include "game/GameMainScene.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 
+#include "aids/Answer.h"
 #include "aids/DetailWindow.h"
 #include "aids/ItemList.h"
 #include "aids/Memo.h"
+#include "aids/WarpButtonEvent.h"
+#include "aids/WarpScroll.h"
 #include "foundation/GlobalData.h"
 #include "foundation/KovFile.h"
 #include "foundation/KovMain.h"
@@ -24,6 +28,7 @@
 #include "script/KovScript.h"
 #include "script/KovScriptChara.h"
 #include "script/KovScriptRecords.h"
+#include "scene/KovNumberImage.h"
 
 namespace tundra {
 namespace {
@@ -51,6 +56,37 @@ constexpr std::array<FLAG_ID, GameMainScene::kCardCount> kCardFlags = {
     GlobalData::FLAG_ID_BG025_ITEM,
     GlobalData::FLAG_ID_BG036_ITEM,
 };
+
+// The answer screen's milestones: entry n is shown while row n is the first flag still clear,
+// and the entry after the last row once every one is set.
+constexpr int kAnswerEntries1 = 16;
+constexpr FLAG_ID kAnswerMilestones1[] = {
+    GlobalData::FLAG_ID_BG009_ITEM_RIGHT_DOWN,     // 0 the poster
+    GlobalData::FLAG_ID_BG009_ITEM_LEFT_UP,        // 1 the brush
+    GlobalData::FLAG_ID_BG009_ITEM_RIGHT_UP,       // 2 the stick
+    GlobalData::FLAG_ID_BG009_ITEM_RIGHT_CENTER,   // 3 the gold key
+    GlobalData::FLAG_ID_BG031_ITEM_LEFT,           // 4 the first coin
+    GlobalData::FLAG_ID_BG031_ITEM_RIGHT,          // 5 the second coin
+    GlobalData::FLAG_ID_BG009_ITEM_CENTER_CENTER,  // 6 the blue key
+    GlobalData::FLAG_ID_BG012_ITEM_RIGHT,          // 7 the cart
+    GlobalData::FLAG_ID_BG033_ITEM,                // 8 the hen
+    GlobalData::FLAG_ID_BG043_CLEAR,               // 9 the pod opened
+    GlobalData::FLAG_ID_BG009_ITEM_LEFT_CENTER,    // 10 the red key
+    GlobalData::FLAG_ID_BG012_ITEM_CENTER,         // 11 the second wheel
+    GlobalData::FLAG_ID_BG012_ITEM_LEFT,           // 12 the first wheel
+    GlobalData::FLAG_ID_BG009_ITEM_LEFT_DOWN,      // 13 the pen
+    GlobalData::FLAG_ID_BG016_ITEM_RIGHT,          // 14 the lighter; 15 the bomb and the ending
+};
+static_assert(std::size(kAnswerMilestones1) == kAnswerEntries1 - 1, "one milestone per entry but the last");
+
+constexpr int kAnswerEntries2 = 9;
+constexpr FLAG_ID kAnswerMilestones2[] = {
+    GlobalData::FLAG_ID_BG009_ITEM_LEFT_UP2,     GlobalData::FLAG_ID_BG009_ITEM_LEFT_DOWN2,
+    GlobalData::FLAG_ID_BG009_ITEM_RIGHT_DOWN2,  GlobalData::FLAG_ID_BG012_ITEM_LEFT2,
+    GlobalData::FLAG_ID_BG012_ITEM_CENTER2,      GlobalData::FLAG_ID_BG012_ITEM_RIGHT2,
+    GlobalData::FLAG_ID_BG031_ITEM_LEFT2,        GlobalData::FLAG_ID_BG028_CLEAR_CARD,
+};
+static_assert(std::size(kAnswerMilestones2) == kAnswerEntries2 - 1, "one milestone per entry but the last");
 
 // Views whose first entry by a room action, a script or a warp plays a story.
 struct StoryView {
@@ -110,10 +146,14 @@ void GameMainScene::Describe(platform::Schema& s) {
     s.Ref("m_infoText", m_infoText);
     s.Ref("m_card", m_card);
     s.Ref("m_cardNumText", m_cardNumText);
+    s.Ref("m_cardNumImage", m_cardNumImage);
     s.Ref("m_scriptMaskBG", m_scriptMaskBG);
     s.Ref("m_scriptMask", m_scriptMask);
     s.Ref("m_hintButton", m_hintButton);
     s.Ref("m_warpBG", m_warpBG);
+    s.RefList("m_warpButtonGroup", m_warpButtonGroup);
+    s.Ref("m_warpContent", m_warpContent);
+    s.Ref("m_warpScroll", m_warpScroll);
     s.Ref("m_resetBG2_1", m_resetBG2_1);
     s.Ref("m_resetBG3_1", m_resetBG3_1);
     s.Ref("m_resetBG4_2", m_resetBG4_2);
@@ -121,6 +161,7 @@ void GameMainScene::Describe(platform::Schema& s) {
     s.Ref("m_skipButton", m_skipButton);
     s.Ref("m_answerParent", m_answerParent);
     s.Ref("m_menu", m_menu);
+    s.Ref("m_answer", m_answer);
 
     s.Handler("OnLRButtonClick", &GameMainScene::OnLRButtonClick);
     s.Handler("OnBackButtonClick", &GameMainScene::OnBackButtonClick);
@@ -139,6 +180,13 @@ void GameMainScene::Describe(platform::Schema& s) {
 
 void GameMainScene::Start() {
     ParentScene::Start();
+    // A drag that starts on a room button scrolls the warp list.
+    platform::ScrollView* warpList = m_warpScroll ? m_warpScroll->GetScroll() : nullptr;
+    for (platform::SceneObject* group : m_warpButtonGroup) {
+        if (!group) continue;
+        for (const auto& child : group->Children())
+            if (auto* e = child->GetComponent<WarpButtonEvent>()) e->SetData(warpList);
+    }
     if (m_script) {
         ScriptInit(m_script);
         RegisterScriptFunctions();
@@ -222,6 +270,7 @@ void GameMainScene::StepInit() {
     if (m_quiz) m_quiz->SetScene(this);
     if (m_itemList) m_itemList->SetScene(this);
     if (m_detailWindow) m_detailWindow->SetScene(this);
+    if (m_answer) m_answer->SetScene(this);
     platform::SceneObject* holder = m_answerParent;
     if (!holder && Object()->OwnerScene()) holder = Object()->OwnerScene()->Root();
     if (!holder) holder = Object();
@@ -395,12 +444,17 @@ void GameMainScene::CountCards() {
     m_cardNum =
         int(std::count_if(kCardFlags.begin(), kCardFlags.end(), [](FLAG_ID f) { return GlobalData::IsFlag(f); }));
     if (m_card) m_card->SetActive(GlobalData::IsFlag(GlobalData::FLAG_ID_CLEAR));
+    ShowCardNum();
+}
+
+void GameMainScene::ShowCardNum() {
+    if (m_cardNumImage) m_cardNumImage->SetNumber(m_cardNum);
     if (m_cardNumText) m_cardNumText->SetText(std::to_string(m_cardNum));
 }
 
 void GameMainScene::AddCardNum() {
     ++m_cardNum;
-    if (m_cardNumText) m_cardNumText->SetText(std::to_string(m_cardNum));
+    ShowCardNum();
 }
 
 void GameMainScene::SetInfoText(int no, float maxTime) {
@@ -484,9 +538,14 @@ void GameMainScene::ToTitle() {
     m_phase = GAME_PARENT_SCENE_END_BO_WAIT_PHASE;
 }
 
-// The hint button never shows: every room change hides it again.
-void GameMainScene::SetHintBtn(int) {
-    if (m_hintButton) m_hintButton->SetActive(false);
+int GameMainScene::HintNo(int room) {
+    const auto it = std::find(m_hintBGNo.begin(), m_hintBGNo.end(), room);
+    return it == m_hintBGNo.end() ? 0 : int(it - m_hintBGNo.begin()) + 1;
+}
+
+// The hint button is offered only in the rooms that have a hint.
+void GameMainScene::SetHintBtn(int no) {
+    if (m_hintButton) m_hintButton->SetActive(HintNo(no) > 0);
 }
 
 int GameMainScene::PlayingStory() const {
@@ -515,20 +574,68 @@ void GameMainScene::MenuButtonClick() {
     if (m_menu) m_menu->MenuStart(this, true);
 }
 
+// Escape closes the topmost panel with its own close button, else opens the options menu
+// as the menu button would; whatever covers a button (the tap blocker, a story, a fade)
+// keeps it from being pressed.
+bool GameMainScene::OnBack() {
+    platform::SceneObject* menu = m_menu ? m_menu->Object() : nullptr;
+    platform::SceneObject* scene = SceneRoot();
+    const platform::BackButton rows[] = {
+        {scene, "OnAnswerBack"},
+        {menu, "OnClick", 0},
+        {scene, "OnButtonPush", Memo::MEMO_BUTTON_CLOSE},
+        {scene, "OnCloseButton"},
+        {scene, "OnWarpOffButton"},
+        {scene, "MenuButtonClick"},
+    };
+    return platform::PressFirstBackButton(rows);
+}
+
 void GameMainScene::MemoButtonClick() {
     KetteiSePlay();
     if (m_memo) m_memo->MemoStart(m_quiz ? m_quiz->GetBgNo() : 0);
 }
 
-// The hint button is hidden at every room change, so this is never reached in play; the
-// hint texts come with the answer screen, which shows them from m_hintBGNo.
-void GameMainScene::OnClickHintButton() { KetteiSePlay(); }
+void GameMainScene::OnClickHintButton() {
+    KetteiSePlay();
+    const int hint = HintNo(m_quiz ? m_quiz->GetBgNo() : 0);
+    if (hint > 0) StartWindow(GlobalData::GetStringData("ST_HINT_" + KovMain::KovNumberString(hint, 3, 10)), 0, {});
+}
 
-void GameMainScene::AnswerStart() {}
-void GameMainScene::OnWarpButton() {}
-void GameMainScene::OnWarpOffButton() {}
+// The step the player is on: the first milestone of the current playthrough not yet
+// reached. Later flags are not looked at, so one set out of order skips nothing.
+void GameMainScene::AnswerStart() {
+    const bool cleared = GlobalData::IsFlag(GlobalData::FLAG_ID_CLEAR);
+    const std::span<const FLAG_ID> milestones = cleared ? std::span<const FLAG_ID>(kAnswerMilestones2)
+                                                        : std::span<const FLAG_ID>(kAnswerMilestones1);
+    const auto next = std::find_if(milestones.begin(), milestones.end(), [](FLAG_ID f) { return !GlobalData::IsFlag(f); });
+    if (m_answer) m_answer->DrawStart(int(next - milestones.begin()));
+}
+// Which groups of the warp list are offered is decided from the flags each time it opens.
+void GameMainScene::OnWarpButton() {
+    // group n + 1 opens with the story of the first visit to its area
+    static constexpr FLAG_ID kGroupFlags[] = {GlobalData::FLAG_ID_SCRIPT_002, GlobalData::FLAG_ID_SCRIPT_003,
+                                              GlobalData::FLAG_ID_SCRIPT_004};
+    static constexpr float kShortHeight = 340, kTallHeight = 510;  // the third row holds groups 2 and 3
+    KetteiSePlay();
+    bool tall = false;
+    for (size_t g = 1; g < m_warpButtonGroup.size(); ++g) {
+        const bool shown = g <= std::size(kGroupFlags) && GlobalData::IsFlag(kGroupFlags[g - 1]);
+        if (m_warpButtonGroup[g]) m_warpButtonGroup[g]->SetActive(shown);
+        tall = tall || (shown && g >= 2);
+    }
+    if (m_warpContent) m_warpContent->Local().size.y = tall ? kTallHeight : kShortHeight;
+    if (m_warpBG) m_warpBG->SetActive(true);
+}
+
+void GameMainScene::OnWarpOffButton() {
+    CancelSePlay();
+    if (m_warpBG) m_warpBG->SetActive(false);
+}
 
 void GameMainScene::OnWarp(int no) {
+    KetteiSePlay();
+    if (m_warpBG) m_warpBG->SetActive(false);
     if (no < 1 || no > kViewMax) {
         platform::Log::Warn("GAME", "warp to view " + std::to_string(no) + " ignored: no such view");
         return;
@@ -568,6 +675,7 @@ void GameMainScene::TakeAnswerObject() {
     if (m_answerObject || !m_answerHandle || !m_answerHandle->IsDone()) return;
     if (m_answerHandle->Succeeded()) {
         m_answerObject = m_answerHandle->Result();
+        if (m_answer) m_answer->SetAnswerSub(m_answerObject);
         return;
     }
     // Without it the scene waits on its loading screen for good; say why once.

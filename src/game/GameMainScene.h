@@ -18,15 +18,18 @@ class TextLabel;
 
 namespace tundra {
 
+class Answer;
 class DetailWindow;
 class ItemList;
 class ItemListObject;
+class KovNumberImage;
 class KovScript;
 class KovScriptChara;
 class Menu;
 class Memo;
 class QuizBG;
 class QuizData;
+class WarpScroll;
 struct KovScriptSetData;
 
 // The controller of the game scene and the hub of everything in it: rooms, inventory,
@@ -97,6 +100,7 @@ public:
 
     int32_t GetSceneKind() const override { return 0; }
     void MenuEnd() override {}
+    bool OnBack() override;
 
     // Operations offered to rooms, aids and scripts
     void StartScript(int no);
@@ -163,6 +167,7 @@ public:
     platform::TextLabel* InfoText() const { return m_infoText; }
     platform::SceneObject* SkipButton() const { return m_skipButton; }
     Menu* GetMenu() const { return m_menu; }
+    Answer* GetAnswer() const { return m_answer; }
 
     // Script functions of the game scene, registered after those of every scene. Each
     // answers a label, ADV_FUNCTION_RETURN_STOP or ADV_FUNCTION_RETURN_CONTINUE.
@@ -199,6 +204,9 @@ private:
     bool WriteNextMemoPage();
     void RunInfoTimer(float dt);
     void CountCards();
+    void ShowCardNum();
+    // The hint of a room: its place in m_hintBGNo plus one; 0 for a room without one.
+    static int HintNo(int room);
     void RegisterScriptFunctions();
     void ShowStory(bool show);
     void SetSkipColour(platform::Color colour);
@@ -223,16 +231,21 @@ private:
     platform::TextLabel* m_infoText = nullptr;
     platform::SceneObject* m_card = nullptr;
     platform::TextLabel* m_cardNumText = nullptr;
+    KovNumberImage* m_cardNumImage = nullptr;  // the count in digit pictures, where the scene has them
     platform::SceneObject* m_scriptMaskBG = nullptr;
     platform::Image* m_scriptMask = nullptr;
     platform::SceneObject* m_hintButton = nullptr;
     platform::SceneObject* m_warpBG = nullptr;
+    std::vector<platform::SceneObject*> m_warpButtonGroup;  // 0 the hall, 1 to 3 the areas the stories open
+    platform::SceneObject* m_warpContent = nullptr;
+    WarpScroll* m_warpScroll = nullptr;
     QuizBG* m_resetBG2_1 = nullptr;
     QuizBG* m_resetBG3_1 = nullptr;
     QuizBG* m_resetBG4_2 = nullptr;
     std::vector<platform::Image*> m_skipImg;
     platform::SceneObject* m_skipButton = nullptr;
     Menu* m_menu = nullptr;
+    Answer* m_answer = nullptr;
     // Holder of the answer-screen object; the scene's root when the scene names none.
     platform::SceneObject* m_answerParent = nullptr;
 

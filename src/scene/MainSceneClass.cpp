@@ -110,6 +110,8 @@ void MainSceneClass::SetLoadingVisible(bool visible) {
     if (m_loadingAnim) m_loadingAnim->SetActive(visible);
 }
 
+void MainSceneClass::OnScreenSizeChanged() { CameraAwake::SetMainCamera(); }
+
 bool MainSceneClass::IsLoadingVisible() const { return m_loadingAnim && m_loadingAnim->IsActiveSelf(); }
 
 void MainSceneClass::SetDebugText(const std::string& text) {

@@ -55,7 +55,8 @@ public:
     void SetDebugText(const std::string& text);
     void SetDebugTextActive(bool active);
     void SetRelease();
-    void OnScreenSizeChanged() {}
+    // A resized window is fitted again, as at start, so nothing is ever cut off.
+    void OnScreenSizeChanged();
     platform::Vec2 ScreenSize() const { return m_screenSize; }
 
     // Music

@@ -6,6 +6,7 @@
 #include "foundation/GLOBAL_DATA_CONST.h"
 #include "foundation/GlobalData.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Screen.h"
 #include "platform/system/OpenUrl.h"
@@ -73,6 +74,11 @@ void ParentScene::Start() {
     m_purposeWindow->SetSePlayCallback([this, alive = Object()->Lifetime()](int no) {
         if (!alive.expired()) PurposeWindowSePlay(no);
     });
+}
+
+platform::SceneObject* ParentScene::SceneRoot() const {
+    platform::Scene* scene = Object() ? Object()->OwnerScene() : nullptr;
+    return scene ? scene->Root() : nullptr;
 }
 
 void ParentScene::Update(float dt) {

@@ -6,11 +6,13 @@
 
 #include "foundation/SaveFileJobs.h"
 #include "platform/core/Component.h"
+#include "platform/input/KeyActions.h"
 #include "scene/GLOBAL_SE_DEFINE.h"
 #include "scene/SCENE_NO.h"
 #include "script/KovScriptFunctionIds.h"
 
 namespace platform {
+class SceneObject;
 class SoundClip;
 class TextLabel;
 }  // namespace platform
@@ -40,7 +42,7 @@ struct KovScriptSetData;
 // functions every scene offers to scripts, makes the scene's fade the engine's fade (none
 // when detached, so a script's fades end at once) and answers the engine's sound
 // requests. Scenes register functions of their own after it.
-class ParentScene : public platform::Component {
+class ParentScene : public platform::Component, public platform::KeyActionHandler {
 public:
     enum KOV_PLATFORM : int32_t {
         KOV_PLATFORM_UNKNOWN = 0,
@@ -77,6 +79,11 @@ public:
 
     // The options menu calls it on the current scene when it closes.
     virtual void MenuEnd() {}
+    // Escape (the phone's back button): a scene closes its topmost panel or opens its
+    // menu, through the buttons that do it on screen (platform::BackButton rows).
+    bool OnBack() override { return false; }
+    // The root of the scene this controller belongs to; null while it belongs to none.
+    platform::SceneObject* SceneRoot() const;
     // Script function 6; scenes may take it over.
     virtual int32_t ScriptChangeSceneFunc(const KovScriptSetData& setData, void* scliptData);
     // What a condition of kind kScriptCondSceneKind compares: 0 for the game scene,

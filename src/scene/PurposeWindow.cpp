@@ -55,11 +55,7 @@ void PurposeWindow::Update(float) {
     case PURPOSE_STATUS_BUTTON_WAIT:
         if (m_buttonNum == 0) {
             // Read from the input itself, so the dimmer that swallows the tap does not hide it.
-            if (KovTouch::IsTouch()) {
-                if (m_sePlay) m_sePlay(0);
-                m_select = 1;
-                m_status = PURPOSE_STATUS_END_ANIM_INIT;
-            }
+            if (KovTouch::IsTouch()) CloseByTouch();
         } else if (m_select != 0) {
             m_status = PURPOSE_STATUS_END_ANIM_INIT;
         }
@@ -88,6 +84,27 @@ void PurposeWindow::OnClickButton(int num) {
     }
     m_select = num + 1;
     if (m_sePlay) m_sePlay(m_select - 1);
+}
+
+void PurposeWindow::CloseByTouch() {
+    if (m_sePlay) m_sePlay(0);
+    m_select = 1;
+    m_status = PURPOSE_STATUS_END_ANIM_INIT;
+}
+
+bool PurposeWindow::OnBack() {
+    if (m_status == PURPOSE_STATUS_NON_INIT) return false;
+    if (m_status == PURPOSE_STATUS_BUTTON_WAIT) {
+        if (m_buttonNum == 0) CloseByTouch();
+        else OnClickButton(1);
+    }
+    return true;
+}
+
+bool PurposeWindow::OnAdvance() {
+    if (m_status == PURPOSE_STATUS_NON_INIT) return false;
+    if (m_status == PURPOSE_STATUS_BUTTON_WAIT && m_buttonNum == 0) CloseByTouch();
+    return true;
 }
 
 void PurposeWindow::OnCloseAnimEnd() { ShowContent(false); }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/input/KeyActions.h"
 
 namespace platform {
 class AnimationStateMachine;
@@ -28,7 +29,7 @@ using PurposeWindowSePlay = std::function<void(int)>;
 // shown while a touch anywhere is the answer. Its animation state machine has
 // the bool "Start" (true opens, false closes) and the states named below; the end of the
 // opening clip calls OnOpenAnimEnd and the end of the closing clip OnCloseAnimEnd.
-class PurposeWindow : public platform::Component {
+class PurposeWindow : public platform::Component, public platform::KeyActionHandler {
 public:
     enum PURPOSE_STATUS : int {
         PURPOSE_STATUS_NON_INIT = 0,  // closed
@@ -66,8 +67,15 @@ public:
 
     int Status() const { return m_status; }
 
+    // While the window is on screen it takes every key: Back answers a question with its
+    // second button ("no") and closes a window without buttons; Advance closes only a
+    // window without buttons, as a touch would.
+    bool OnBack() override;
+    bool OnAdvance() override;
+
 private:
     void ShowContent(bool show);
+    void CloseByTouch();
     bool OpeningPlayedThrough() const;
 
     platform::SceneObject* m_dimmer = nullptr;

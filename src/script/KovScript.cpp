@@ -186,6 +186,12 @@ void KovScript::TouchFunc() {
     if (m_scriptInit && m_wait && m_selectWait <= 0) m_textSkip = true;
 }
 
+bool KovScript::OnAdvance() {
+    if (!m_scriptInit || !Object() || !platform::IsReachable(*Object())) return false;
+    TouchFunc();
+    return true;
+}
+
 void KovScript::OnSelectButtonClick(int no) {
     SendSe(BUTTON_SELECT_SE, no);
     m_selectButtonNo = no;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/input/KeyActions.h"
 #include "platform/ui/PointerEvents.h"
 #include "script/KovScriptFlags.h"
 #include "script/KovScriptFunc.h"
@@ -33,7 +34,7 @@ class ScriptFadeLayer;
 // changes, and takes up taps and choices (from the choice buttons), each in the frame
 // step after it came. A tap is TouchFunc: a bound handler, or a click on anything in
 // the story layer that catches taps and handles none itself (its tap area).
-class KovScript : public platform::Component, public platform::PointerClickHandler {
+class KovScript : public platform::Component, public platform::PointerClickHandler, public platform::KeyActionHandler {
 public:
     KovScript();
     ~KovScript() override;
@@ -43,6 +44,8 @@ public:
     void Update(float dt) override;
     void OnDestroy() override;
     void OnPointerClick(const platform::PointerEventData&) override { TouchFunc(); }
+    // Space or Enter: a tap, when a tap on the story layer would reach it.
+    bool OnAdvance() override;
 
     // Setting up
     void SetFunction(KovScriptFunc func, int32_t id, void* setData);

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/system/SystemLanguage.h"
+#include "platform/text/TextLocale.h"
+#include "text/KovLanguageFonts.h"
 
 namespace tundra {
 namespace {
@@ -33,19 +35,40 @@ constexpr SystemLanguageRow kSystemLanguages[] = {
     {"uk", KOV_LANGUAGE_UK}, {"vi", KOV_LANGUAGE_EN},
 };
 
-// The platform reports language and region but drops the script, so the region
-// stands for it: Taiwan, Hong Kong and Macau write traditional characters, every
-// other region and a bare "zh" simplified ones.
-KOV_LANGUAGE Chinese(std::string_view country) {
-    if (country == "TW" || country == "HK" || country == "MO") return KOV_LANGUAGE_ZH1;
+// A script tag says which characters are meant and decides first ("zh-Hant",
+// "zh-Hans-TW"); without one the region stands for it: Taiwan, Hong Kong and Macau
+// write traditional characters, every other region and a bare "zh" simplified ones.
+KOV_LANGUAGE Chinese(const platform::LocaleCode& code) {
+    if (code.script == "Hant") return KOV_LANGUAGE_ZH1;
+    if (code.script == "Hans") return KOV_LANGUAGE_ZH2;
+    if (code.country == "TW" || code.country == "HK" || code.country == "MO") return KOV_LANGUAGE_ZH1;
     return KOV_LANGUAGE_ZH2;
+}
+
+// The engine lays text out for the language in force: its fonts, shaping language and
+// direction. Set only on a change, since labels are drawn again after one.
+void ApplyTextLocale(KOV_LANGUAGE lang) {
+    namespace fonts = KovLanguageFonts;
+    if (lang < 0 || lang >= KovLanguage::LANGUAGE_COUNT) lang = KOV_LANGUAGE_EN;
+    const fonts::LanguageRow& row = fonts::kLanguages[size_t(lang)];
+    platform::TextLocale locale;
+    locale.tag = std::string(row.tag);
+    locale.rightToLeft = row.rightToLeft;
+    locale.fonts.clear();
+    for (fonts::FONT_FAMILY f : fonts::Chain(lang)) {
+        const fonts::FamilyFiles& files = fonts::kFamilies[size_t(f)];
+        locale.fonts.push_back({"fonts/" + std::string(files.regular), "fonts/" + std::string(files.bold)});
+    }
+    const platform::TextLocale& current = platform::TextLocale::Current();
+    if (current.tag == locale.tag && current.rightToLeft == locale.rightToLeft && current.fonts == locale.fonts) return;
+    platform::TextLocale::Set(std::move(locale));
 }
 
 KOV_LANGUAGE FromSystemLanguage() {
     const std::vector<platform::LocaleCode> preferred = platform::SystemLanguage::Preferred();
     if (preferred.empty()) return KOV_LANGUAGE_EN;  // the system does not say
     const platform::LocaleCode& system = preferred.front();
-    if (system.language == "zh") return Chinese(system.country);
+    if (system.language == "zh") return Chinese(system);
     for (const SystemLanguageRow& row : kSystemLanguages)
         if (row.code == system.language) return row.language;
     return KOV_LANGUAGE_EN;
@@ -68,11 +91,17 @@ KOV_LANGUAGE KovLanguage::SetLanguage() {
 }
 
 KOV_LANGUAGE KovLanguage::GetOriginalLang() {
-    if (!g_lang) g_lang = SetLanguage();
+    if (!g_lang) {
+        g_lang = SetLanguage();
+        if (g_changeLang == KOV_LANGUAGE_NON) ApplyTextLocale(*g_lang);
+    }
     return *g_lang;
 }
 
-void KovLanguage::ChangeLang(KOV_LANGUAGE lang) { g_changeLang = lang; }
+void KovLanguage::ChangeLang(KOV_LANGUAGE lang) {
+    g_changeLang = lang;
+    ApplyTextLocale(GetLang());
+}
 
 KOV_LANGUAGE KovLanguage::GetChangeLang() { return g_changeLang; }
 
@@ -91,6 +120,7 @@ void KovLanguage::SetLanguageService(LanguageService service) { g_service = std:
 void KovLanguage::Reset() {
     g_lang.reset();
     g_changeLang = KOV_LANGUAGE_NON;
+    platform::TextLocale::Set({});  // the engine's own fonts until a language is known again
 }
 
 }  // namespace tundra

@@ -6,7 +6,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Schema.h"
 #include "platform/core/SceneObject.h"
+#include "platform/text/TextAnalysis.h"
 #include "platform/text/TextLayout.h"
+#include "platform/text/TextLocale.h"
 #include "platform/text/Utf8.h"
 #include "platform/ui/TextLabel.h"
 
@@ -39,41 +41,75 @@ std::string ToUtf8(std::u32string_view text) {
 // the row it overflows, a little past the edge.
 bool StaysAtRowEnd(char32_t cp) { return cp == U'。' || cp == U'、' || cp == U'，' || cp == U','; }
 
-bool IsLatinLetterOrDigit(char32_t cp) {
-    return (cp >= U'0' && cp <= U'9') || (cp >= U'A' && cp <= U'Z') || (cp >= U'a' && cp <= U'z') ||
-           (cp >= 0xC0 && cp <= 0x24F && cp != 0xD7 && cp != 0xF7);
-}
-
-// What a Latin word is made of, together with what clings to it ("right?", "(so)",
-// "don't"): anything but a space and CJK text, which may break anywhere.
+// What a word is made of, together with what clings to it ("right?", "(so)", "don't"):
+// anything but a space and CJK text, which may break anywhere.
 bool InWord(char32_t cp) { return cp != U' ' && !platform::TextLayout::IsCjk(cp); }
 
-// Where a row should end when character i overflows it. English read split mid-word is
-// plainly broken, so a word that does not fit moves whole to the next row: the row ends
-// after the last space, CJK character or hyphen before it. Japanese breaks between any
-// two characters, and so does a word filling the row from its start (there is nowhere
-// else to break it); both give i. Characters that take no room (tags) belong to the
-// word around them.
-size_t WordBreak(std::u32string_view line, std::span<const float> advance, size_t rowStart, size_t i) {
-    const size_t length = std::min(line.size(), advance.size());
-    if (i >= length || !InWord(line[i])) return i;
-    const auto inRun = [&](size_t k) { return advance[k] <= 0 || InWord(line[k]); };
+struct LineMarks {
+    std::u32string_view line;
+    std::span<const uint8_t> marks;
+    std::span<const float> advance;
+    bool Tag(size_t k) const { return marks.empty() ? advance[k] <= 0 : (marks[k] & KovText::CHAR_MARK_TAG) != 0; }
+    bool Joins(size_t k) const { return !marks.empty() && (marks[k] & KovText::CHAR_MARK_JOINS) != 0; }
+};
+
+// Where the language lets a row begin, over the characters that show; a break before a
+// word goes before the tags that open it.
+std::vector<uint8_t> Opportunities(const LineMarks& m, size_t length) {
+    std::u32string shown;
+    std::vector<size_t> at;
+    for (size_t k = 0; k < length; ++k) {
+        if (m.Tag(k)) continue;
+        shown += m.line[k];
+        at.push_back(k);
+    }
+    const std::vector<uint8_t> breaks =
+        platform::TextAnalysis::LineBreaks(shown, platform::TextLocale::Current().tag);
+    std::vector<uint8_t> out(length + 1, 0);
+    for (size_t v = 0; v < breaks.size(); ++v) {
+        if (!breaks[v]) continue;
+        size_t k = at[v];
+        const size_t floor = v > 0 ? at[v - 1] + 1 : 0;
+        while (k > floor && m.Tag(k - 1)) --k;
+        out[k] = 1;
+    }
+    return out;
+}
+
+// The first character of the cluster that character i belongs to, unless that is where
+// the row starts: then the next cluster, so a row always takes something.
+size_t ClusterStart(const LineMarks& m, size_t length, size_t rowStart, size_t i) {
+    size_t k = i;
+    while (k > rowStart && k < length && m.Joins(k)) --k;
+    if (k > rowStart) return k;
+    k = i;
+    while (k < length && m.Joins(k)) ++k;
+    return k;
+}
+
+// Where a row should end when character i overflows it. A word read split in the middle
+// is plainly broken, so a word that does not fit moves whole to the next row: the row
+// ends at the last place before it where the language allows a break (after a space or
+// a hyphen, between Thai words, before CJK text). Japanese breaks between any two
+// characters, and so does a word filling the row from its start (there is nowhere else
+// to break it); both give i, or the start of its cluster.
+size_t WordBreak(const LineMarks& m, const std::vector<uint8_t>& opportunities, size_t length, size_t rowStart,
+                 size_t i) {
+    if (i >= length) return i;
+    if (!InWord(m.line[i])) return ClusterStart(m, length, rowStart, i);
+    const auto inRun = [&](size_t k) { return m.Tag(k) || InWord(m.line[k]); };
     size_t runStart = i, runEnd = i + 1;
     while (runStart > rowStart && inRun(runStart - 1)) --runStart;
     while (runEnd < length && inRun(runEnd)) ++runEnd;
     // Dots and dashes in Japanese text ("……", "――") are no word: they keep breaking as
     // they always did.
-    size_t wordStart = i;
-    bool latin = false;
-    for (size_t k = runStart; k < runEnd; ++k) {
-        if (advance[k] <= 0) continue;
-        if (k < wordStart) wordStart = k;
-        latin = latin || IsLatinLetterOrDigit(line[k]);
-    }
-    if (!latin) return i;
-    for (size_t k = i; k >= wordStart + 2; --k)
-        if (line[k - 1] == U'-' && IsLatinLetterOrDigit(line[k - 2])) return k;
-    return wordStart > rowStart ? wordStart : i;
+    bool word = false;
+    for (size_t k = runStart; k < runEnd && !word; ++k)
+        word = !m.Tag(k) && platform::TextAnalysis::IsLetterOrDigit(m.line[k]);
+    if (!word) return ClusterStart(m, length, rowStart, i);
+    for (size_t k = i; k > rowStart; --k)
+        if (opportunities[k]) return k;
+    return ClusterStart(m, length, rowStart, i);
 }
 
 template <class Char>
@@ -124,26 +160,31 @@ void KovText::Init() {
 std::string KovText::GetRichEndString(std::string_view tag) { return RichEnd(tag); }
 
 std::vector<KovText::Row> KovText::BreakRows(std::u32string_view line, std::span<const float> left,
-                                             std::span<const float> advance, float width) {
+                                             std::span<const float> advance, float width,
+                                             std::span<const uint8_t> marks) {
     std::vector<Row> rows{{0, 0}};
     if (left.empty()) return rows;
-    const size_t length = std::min({line.size(), left.size() - 1, advance.size()});
-    line = line.substr(0, length);
+    size_t length = std::min({line.size(), left.size() - 1, advance.size()});
+    if (!marks.empty()) length = std::min(length, marks.size());
+    const LineMarks m{line.substr(0, length), marks.empty() ? marks : marks.first(length), advance};
+    std::vector<uint8_t> opportunities;  // found when a row first overflows
     size_t rowStart = 0;
     float o = 0;
     size_t i = 0;
     while (i <= length) {
         const float a = i < length ? advance[i] : 0;
-        if (left[i] + a - o <= width) {
+        if (left[i] + a - o <= width || (i < length && m.Joins(i))) {
             ++i;
             continue;
         }
-        size_t cut = i < length && StaysAtRowEnd(line[i]) ? i + 1 : WordBreak(line, advance, rowStart, i);
+        if (opportunities.empty()) opportunities = Opportunities(m, length);
+        size_t cut = i < length && StaysAtRowEnd(line[i]) ? i + 1 : WordBreak(m, opportunities, length, rowStart, i);
         // Spaces hang past the end of the row they end, where they show nothing, rather
         // than indent the next one.
         const size_t rowEnd = cut;
         while (cut < length && line[cut] == U' ') ++cut;
         if (cut == length && cut > rowEnd) break;  // nothing but spaces was left
+        if (cut > length) break;
         rows.push_back({int(cut), left[cut]});
         o = left[cut];
         rowStart = cut;
@@ -157,6 +198,7 @@ std::vector<KovText::Row> KovText::BreakRows(std::u32string_view line, std::span
 void KovText::SetText(std::string_view text) {
     Init();
     m_text.clear();
+    m_marks.clear();
     m_rubyData.clear();
 
     // Source lines
@@ -216,14 +258,18 @@ void KovText::SetText(std::string_view text) {
 void KovText::LayOutSourceLine(const std::u32string& line, size_t firstRuby, size_t endRuby) {
     const size_t length = line.size();
     const platform::RowLayout layout = m_mainText[0]->LayoutRow(ToUtf8(line));
-    // Positions from the row's left edge; the layout measures them from its centre.
-    const float half = m_width * 0.5f;
+    // Positions from the row's left edge; the layout measures them from its centre, and
+    // a right-to-left row stands against the other edge.
+    const float shift = layout.chars.empty() ? -m_width * 0.5f : layout.chars[0].x;
     std::vector<float> left(length + 1, 0.f), advance(length, 0.f);
+    std::vector<uint8_t> marks(length, 0);
     float pen = 0;
     for (size_t i = 0; i < length; ++i) {
         if (i < layout.chars.size()) {
-            left[i] = layout.chars[i].x + half;
-            advance[i] = layout.chars[i].advance;
+            const platform::CharLayout& c = layout.chars[i];
+            left[i] = c.x - shift;
+            advance[i] = c.advance;
+            marks[i] = uint8_t((c.inTag ? CHAR_MARK_TAG : 0) | (c.clusterStart ? 0 : CHAR_MARK_JOINS));
         } else {
             left[i] = pen;  // the layout always has one entry per code point; be safe anyway
         }
@@ -231,12 +277,13 @@ void KovText::LayOutSourceLine(const std::u32string& line, size_t firstRuby, siz
     }
     left[length] = pen;
 
-    const std::vector<Row> rows = BreakRows(line, left, advance, m_width);
+    const std::vector<Row> rows = BreakRows(line, left, advance, m_width, marks);
     const int firstOut = int(m_text.size());
     for (size_t k = 0; k < rows.size(); ++k) {
         const size_t from = size_t(rows[k].start);
         const size_t to = k + 1 < rows.size() ? size_t(rows[k + 1].start) : length;
         m_text.push_back(line.substr(from, to - from));
+        m_marks.emplace_back(marks.begin() + std::ptrdiff_t(from), marks.begin() + std::ptrdiff_t(to));
     }
 
     // Each reading goes on the row where its base begins, centred over the part of the
@@ -266,6 +313,8 @@ void KovText::BalanceTags() {
         std::u32string prefix;
         for (const std::u32string& tag : open) prefix += tag;
         line.insert(0, prefix);
+        std::vector<uint8_t>& marks = m_marks[k];
+        marks.insert(marks.begin(), prefix.size(), uint8_t(CHAR_MARK_TAG));
 
         size_t pos = prefix.size();
         for (;;) {
@@ -282,6 +331,7 @@ void KovText::BalanceTags() {
             pos = gt + 1;
         }
         for (auto tag = open.rbegin(); tag != open.rend(); ++tag) line += RichEnd(std::u32string_view(*tag));
+        marks.resize(line.size(), uint8_t(CHAR_MARK_TAG));
 
         // Typing counts the reopened tags too, so a reading on this row must not be
         // shown before its base is.
@@ -337,6 +387,8 @@ void KovText::Type(float dt) {
         }
         if (m_drawCount >= length) continue;  // only tags were left
         ++m_drawCount;
+        // A cluster appears whole: a letter with its marks, a conjunct.
+        while (m_drawCount < length && JoinsPrevious(m_drawLine, m_drawCount)) ++m_drawCount;
         shown = true;
         DrawRubies(m_drawCount);
         m_timer -= m_textTimer;
@@ -346,6 +398,12 @@ void KovText::Type(float dt) {
         for (const std::u32string& tag : m_richText) row += RichEnd(std::u32string_view(tag));
         SetRow(m_writeLine, row);
     }
+}
+
+bool KovText::JoinsPrevious(int line, int i) const {
+    if (line < 0 || line >= int(m_marks.size())) return false;
+    const std::vector<uint8_t>& marks = m_marks[size_t(line)];
+    return i >= 0 && i < int(marks.size()) && (marks[size_t(i)] & CHAR_MARK_JOINS) != 0;
 }
 
 void KovText::DrawRubies(int upTo) {

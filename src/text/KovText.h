@@ -59,15 +59,24 @@ public:
     // there, so readings on one row never overlap.
     void DrawRuby(int no);
 
+    // What BreakRows knows of each character besides its place, as bits.
+    enum CharMark : uint8_t {
+        CHAR_MARK_TAG = 1,    // part of a rich-text tag: takes no room, belongs to its word
+        CHAR_MARK_JOINS = 2,  // continues the cluster before it: never the first of a row
+    };
+
     // Row breaking of one source line of `left.size() - 1` characters: left[i] is where
     // character i begins (left[L] the end of the line), advance[i] its width, from the
     // row's left edge. A character that would end past `width` starts a new row, except
     // that the commas and the ideographic full stop stay at the end of the row they
-    // overflow, a Latin word moves whole to the next row (one longer than a row is split
-    // where it overflows), and spaces stay at the end of a row instead of starting one.
-    // Characters of no advance are taken for tags: they belong to the word around them.
+    // overflow, a word moves whole to the next row where the language's rules put a
+    // break before it (one longer than a row is split where it overflows, between
+    // clusters), and spaces stay at the end of a row instead of starting one. Japanese
+    // breaks between any two characters, as do runs without letters ("……").
+    // Without `marks`, characters of no advance are taken for tags.
     static std::vector<Row> BreakRows(std::u32string_view line, std::span<const float> left,
-                                      std::span<const float> advance, float width);
+                                      std::span<const float> advance, float width,
+                                      std::span<const uint8_t> marks = {});
 
     // The prepared message: the output lines (UTF-8, tags balanced) and the readings.
     std::vector<std::string> Lines() const;
@@ -84,6 +93,7 @@ private:
 
     // Rows of one source line and the placing of its readings [firstRuby, endRuby).
     void LayOutSourceLine(const std::u32string& line, size_t firstRuby, size_t endRuby);
+    bool JoinsPrevious(int line, int i) const;
     void BalanceTags();
     void Type(float dt);
     void DrawRubies(int upTo);
@@ -103,6 +113,7 @@ private:
 
     // Message
     std::vector<std::u32string> m_text;
+    std::vector<std::vector<uint8_t>> m_marks;  // CharMark bits, parallel to m_text
     std::vector<RubyData> m_rubyData;
     std::vector<std::u32string> m_richText;
     int m_drawLine = 0;

@@ -84,7 +84,7 @@ TEST(BootFlow, AStoredJapaneseChoiceWinsOverAnEnglishSystem) {
     auto r = e2e::RunHeadlessIn(dir, kToTitle, {}, {"LANG=en_US.UTF-8"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     json dump = LastDump(r);
-    EXPECT_EQ(dump["tree"]["text"], "ツンドラ");
+    EXPECT_EQ(dump["tree"]["text"], "TUNDRA");  // the Japanese caption (the English one reads "Tundra")
     EXPECT_EQ(dump["state"]["GlobalData"]["settings"]["langChange"], 0);
 
     std::filesystem::create_directories(TUNDRA_ARTIFACTS);

@@ -1,9 +1,9 @@
 #pragma once
-// The first playthrough as a player walks it, milestone by milestone, as the house's design
-// lays it down: each tap on a named object with the view it leads to, and after each
-// milestone the flags that must be set and the strip in pick-up order. The whole-game
-// walkthrough plays it through the real program; the reachability test replays its flag
-// states over the arrow graph.
+// Both playthroughs as a player walks them, milestone by milestone, as the house's design
+// lays them down: each tap on a named object with the view it leads to, and after each
+// milestone the flags that must be set, the strip in pick-up order and, after the ending,
+// the cards found. The whole-game walkthroughs play them through the real program; the
+// reachability test replays the first one's flag states over the arrow graph.
 #include <initializer_list>
 #include <vector>
 
@@ -26,6 +26,8 @@ enum class Do {
     CloseDetail,  // close the detail window
     Story,        // tap the story scene through to its end
     Ending,       // the same for the ending, after which the title comes back
+    Continue,     // at the title, continue the saved game; the game shows view `to`
+    Yes,          // answer the open yes/no question with yes
 };
 
 struct Act {
@@ -47,11 +49,13 @@ constexpr Act Detail(int item) { return {Do::Detail, 0, 0, 1, item}; }
 constexpr Act CloseDetail() { return {Do::CloseDetail}; }
 constexpr Act Story() { return {Do::Story}; }
 constexpr Act Ending() { return {Do::Ending}; }
+constexpr Act Continue(int to) { return {Do::Continue, to}; }
+constexpr Act Yes() { return {Do::Yes}; }
 
 // Item numbers as the strip names its icons (Item001 ..).
 enum Item : int {
     KEY1 = 1, KEY2, KEY3, BRUSH, BOU, LONG_BRUSH, POSTER, COIN1, COIN2, DAISHA,
-    TAIYA1, TAIYA2, CHICKEN, PEN, BOMB, LITER,
+    TAIYA1, TAIYA2, CHICKEN, PEN, BOMB, LITER, CARD, DAI,
 };
 
 struct Milestone {
@@ -60,9 +64,11 @@ struct Milestone {
     std::vector<Act> acts;
     std::vector<FLAG_ID> set;  // set once the milestone is done
     std::vector<int> items;    // the strip afterwards
+    int cards = -1;            // the card counter afterwards (second playthrough)
 };
 
-// A drawer's item: the tap takes it and the detail window shows it; the player closes it.
+// A drawer's item or a card: the tap takes it and the detail window shows it; the player
+// closes it.
 inline std::vector<Act> Take(int spot) { return {Spot(spot, 0), CloseDetail()}; }
 
 inline std::vector<Act> Join(std::initializer_list<std::vector<Act>> parts) {
@@ -224,6 +230,83 @@ inline const std::vector<Milestone>& FirstPlaythrough() {
          {FLAG_ID_BG005_SET_ITEM},
          {LITER}},
         {35, "the fuse lit: the ending", {Select(LITER), Spot(1, 5), Ending()}, {FLAG_ID_CLEAR}, {}},
+    };
+    return kMilestones;
+}
+
+// The way from the hall's east end through the aisles to the machines' corner, and back:
+// until lock 83 is solved the game room has no shortcut in the second playthrough.
+inline std::vector<Act> AislesTo25() { return {Spot(0, 17), Spot(0, 19), Spot(1, 21), Spot(1, 23), Spot(1, 25)}; }
+inline std::vector<Act> AislesBackTo11() {
+    return {Back(23), Back(21), Back(19), Back(17), Back(14), Back(11)};
+}
+
+// From the first playthrough's save, back at the title after the ending.
+inline const std::vector<Milestone>& SecondPlaythrough() {
+    using enum GlobalData::FLAG_ID;
+    static const std::vector<Milestone> kMilestones = {
+        {1, "continue: story 6, a year later", {Continue(5), Story()}, {FLAG_ID_SCRIPT_SP_001},
+         {BOU, DAISHA, PEN, DAI}, 0},
+        {2, "the card on the rug", Join({{Back(3), Right(1)}, Take(3)}), {FLAG_ID_BG001_ITEM},
+         {BOU, DAISHA, PEN, DAI}, 1},
+        {3, "lock 77, the ornaments on the storeroom door",
+         Join({{Left(3), Spot(2, 6), Back(3), Spot(0, 5), Spot(0, 9), Spot(0, 77), Press(1, 2), Press(2, 1),
+                HandOver(9)},
+               Take(0)}),
+         {FLAG_ID_BG077_CLEAR, FLAG_ID_BG009_OPEN_LEFT_UP2, FLAG_ID_BG009_ITEM_LEFT_UP2},
+         {BOU, DAISHA, PEN, DAI}, 2},
+        {4, "lock 78, the little painting",
+         Join({{Back(5), Right(6), Spot(1, 48), Left(55), Spot(4, 60), Back(55), Right(48), Back(6), Left(5),
+                Spot(0, 9), Spot(5, 78), Press(0, 4), Press(1, 2), Press(2, 3), Press(4, 1), HandOver(9)},
+               Take(5)}),
+         {FLAG_ID_BG078_CLEAR, FLAG_ID_BG009_OPEN_LEFT_DOWN2, FLAG_ID_BG009_ITEM_LEFT_DOWN2},
+         {BOU, DAISHA, PEN, DAI}, 3},
+        {5, "the card by the machines",
+         Join({{Back(5), Back(3), Right(1), Spot(2, 11), Spot(1, 14)}, AislesTo25(), Take(2)}),
+         {FLAG_ID_BG025_ITEM}, {BOU, DAISHA, PEN, DAI}, 4},
+        {6, "lock 79, the tags on the sill",
+         Join({{Spot(0, 26), Spot(0, 32), Spot(4, 38), Spot(0, 39), Back(38), Spot(1, 40), Back(38), Spot(2, 41),
+                Back(38), Spot(3, 42), Back(38), Back(32), Back(26), Back(25)},
+               AislesBackTo11(),
+               {Right(3), Spot(0, 5), Spot(0, 9), Spot(6, 79), Press(1, 3), Press(2, 2), HandOver(9)}, Take(6)}),
+         {FLAG_ID_BG079_CLEAR, FLAG_ID_BG009_OPEN_RIGHT_DOWN2, FLAG_ID_BG009_ITEM_RIGHT_DOWN2},
+         {BOU, DAISHA, PEN, DAI}, 5},
+        {7, "lock 80, the row on the logs",
+         Join({{Back(5), Right(6), Spot(1, 48), Spot(2, 51), Back(48), Back(6), Back(3), Left(11), Spot(0, 12),
+                Spot(0, 80), Press(0), Press(1), Press(0), Press(1), Press(1), Press(1), HandOver(12)},
+               Take(0)}),
+         {FLAG_ID_BG080_CLEAR, FLAG_ID_BG012_OPEN_LEFT2, FLAG_ID_BG012_ITEM_LEFT2},
+         {BOU, DAISHA, PEN, DAI}, 6},
+        {8, "lock 81, the two halves of the ice door",
+         Join({{Back(11), Spot(1, 14)}, AislesTo25(),
+               {Spot(0, 26), Spot(0, 32), Spot(0, 33), Spot(1, 33), Spot(0, 33), Back(32), Back(26), Back(25)},
+               AislesBackTo11(),
+               {Spot(0, 12), Spot(1, 81), Press(0, 1), Press(2, 2), Press(3, 3), HandOver(12)}, Take(1)}),
+         {FLAG_ID_BG081_CLEAR, FLAG_ID_BG012_OPEN_CENTER2, FLAG_ID_BG012_ITEM_CENTER2},
+         {BOU, DAISHA, PEN, DAI}, 7},
+        {9, "lock 82, the icicles",
+         Join({{Back(11), Left(1), Spot(1, 2), Back(1), Right(11), Spot(0, 12), Spot(2, 82), Press(0, 3),
+                Press(1, 4), Press(2, 3), Press(4, 1), HandOver(12)},
+               Take(2)}),
+         {FLAG_ID_BG082_CLEAR, FLAG_ID_BG012_OPEN_RIGHT2, FLAG_ID_BG012_ITEM_RIGHT2},
+         {BOU, DAISHA, PEN, DAI}, 8},
+        {10, "lock 83, the party hats",
+         Join({{Back(11), Spot(1, 14), Spot(1, 15), Spot(1, 15), Back(14)}, AislesTo25(),
+               {Spot(1, 31), Spot(0, 83), Press(0), Press(2), Press(4), HandOver(31)}, Take(0)}),
+         {FLAG_ID_BG083_CLEAR, FLAG_ID_BG031_OPEN_LEFT2, FLAG_ID_BG031_ITEM_LEFT2},
+         {BOU, DAISHA, PEN, DAI}, 9},
+        {11, "the map game won: the card from the tray",
+         Join({{Back(25), Spot(0, 26), Spot(1, 28), Spot(1, 87), Select(BOU), Spot(0, 87), Spot(2, 87), Select(DAI),
+                Spot(0, 87), Spot(2, 87), Select(DAISHA), Spot(0, 87), Spot(2, 87), Select(PEN), Spot(0, 87),
+                Back(28), Spot(0, 86), HandOver(28)},
+               Take(2)}),
+         {FLAG_ID_BG086_CLEAR, FLAG_ID_BG028_CLEAR_CARD, FLAG_ID_BG028_ITEM}, {}, 10},
+        {12, "the eleventh card: story 7",
+         Join({{Back(26), Spot(0, 32), Spot(3, 36)}, Take(1), {Story()}}),
+         {FLAG_ID_BG036_ITEM, FLAG_ID_SCRIPT_SP_002}, {}, 11},
+        {13, "the ending once more, from the cracked wall",
+         {Back(32), Back(26), Back(25), Back(11), Right(3), Spot(0, 5), Spot(1, 5), Yes(), Ending()},
+         {FLAG_ID_CLEAR}, {}, 11},
     };
     return kMilestones;
 }

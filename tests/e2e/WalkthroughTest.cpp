@@ -1,10 +1,12 @@
-// The first playthrough walked end to end through the real program, headless, from a fresh
-// data folder: the title, the opening story, every item, lock and door of the house by taps
-// on named objects only, the bomb and the lighter, the ending and the return to the title.
-// After each milestone the game must hold the flags and the strip the design lists; three
-// times along the way the game is quit and continued, and must come back as it was left.
-// A screenshot of every view visited is kept, and a contact sheet of all of them, so a
-// reviewer sees the whole house at a glance.
+// Both playthroughs walked end to end through the real program, headless. The first from a
+// fresh data folder: the title, the opening story, every item, lock and door of the house by
+// taps on named objects only, the bomb and the lighter, the ending and the return to the
+// title. After each milestone the game must hold the flags and the strip the design lists;
+// three times along the way the game is quit and continued, and must come back as it was
+// left. The second from the save the first leaves behind, in the same run: continue from the
+// title, a year later, every card by taps, the map game, the eleventh card's story and the
+// ending once more. A screenshot of every view visited is kept, and a contact sheet of each
+// playthrough, so a reviewer sees the whole house at a glance.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -45,6 +47,7 @@ using walkthrough::Do;
 using walkthrough::Milestone;
 
 const std::string kArtifacts = std::string(TUNDRA_ARTIFACTS) + "/walkthrough";
+const std::string kArtifactsPost = std::string(TUNDRA_ARTIFACTS) + "/walkthrough2";
 const std::string kGame = "/GameMainScene";
 const std::string kStory = kGame + "/StoryLayer";
 const std::string kBlocker = kGame + "/ClickNG";
@@ -89,7 +92,14 @@ void Visibility(const json& node, const std::string& path, std::map<std::string,
 // first picture of every view and writing down every step (the benchmark replays them).
 class Player {
 public:
-    explicit Player(std::string dataDir) : m_data(std::move(dataDir)) { Launch(); }
+    Player(std::string dataDir, std::string shotsDir) : m_data(std::move(dataDir)), m_shotsDir(std::move(shotsDir)) {
+        Launch();
+    }
+    // Where the first picture of each view goes from now on; empty takes none.
+    void ShootInto(std::string dir) {
+        m_shotsDir = std::move(dir);
+        m_shots.clear();
+    }
 
     // Empty when it went well; otherwise what the game said.
     std::string Act(const walkthrough::Act& a, bool storyFollows) {
@@ -133,6 +143,18 @@ public:
             case Do::Ending:
                 if (std::string e = PlayStory(); !e.empty()) return e;
                 Send({{"until", "/TitleScene/TitleController"}, {"active", true}, {"max", 1800}});
+                break;
+            case Do::Continue:
+                Send({{"wait", 60}});
+                Send({{"tap", "/TitleScene/TitleRoot/Buttons/ContinueButton"}});
+                Send({{"until", ViewPath(a.to)}, {"active", true}, {"max", 600}});
+                m_view = a.to;
+                if (!storyFollows) Settle(a.to, false);
+                break;
+            case Do::Yes:
+                Send({{"wait", 30}});  // the window takes no answer while it opens
+                Send({{"tap", kPurpose + "/Button2Node/Button2_0"}});
+                Send({{"until", kPurpose + "/Button2Node/Button2_0"}, {"active", false}, {"max", 120}});
                 break;
         }
         return Sync();
@@ -212,8 +234,8 @@ private:
         Shoot();
     }
     void Shoot() {
-        if (m_shots.count(m_view)) return;
-        const std::string file = kArtifacts + "/BG" + Num3(m_view) + ".png";
+        if (m_shotsDir.empty() || m_shots.count(m_view)) return;
+        const std::string file = m_shotsDir + "/BG" + Num3(m_view) + ".png";
         m_shots[m_view] = file;
         Send({{"screenshot", file}});
     }
@@ -241,13 +263,14 @@ private:
                 Send({{"until", kPurpose + "/Button2Node/Button2_1"}, {"active", false}, {"max", 120}});
             }
         }
-        Send({{"screenshot", kArtifacts + "/story-stuck.png"}});
+        Send({{"screenshot", m_data + "/story-stuck.png"}});
         const json last = m_game->Dump(kStory);
         return "the story did not end (last state: " + (last.is_null() ? m_game->Errors() : last["state"].dump()) +
-               "; picture story-stuck.png)";
+               "; picture " + m_data + "/story-stuck.png)";
     }
 
     std::string m_data;
+    std::string m_shotsDir;
     std::unique_ptr<PipedGame> m_game;
     bool m_recording = true;
     int m_view = 1;
@@ -336,22 +359,52 @@ bool LoadSaved(const std::string& dataDir) {
     return true;
 }
 
+std::string Where(const Milestone& m) { return "milestone " + std::to_string(m.no) + " (" + m.what + ")"; }
+
+// Empty when every act of the milestone went through; otherwise which act and what the game said.
+std::string PlayActs(Player& player, const Milestone& m) {
+    for (size_t i = 0; i < m.acts.size(); ++i) {
+        const bool storyFollows =
+            i + 1 < m.acts.size() && (m.acts[i + 1].what == Do::Story || m.acts[i + 1].what == Do::Ending);
+        if (std::string error = player.Act(m.acts[i], storyFollows); !error.empty())
+            return "act " + std::to_string(i + 1) + ": " + error;
+    }
+    return {};
+}
+
+// The first playthrough without its checks, for the walk that starts from its save.
+std::string PlayFirstPlaythrough(Player& player) {
+    for (const Milestone& m : walkthrough::FirstPlaythrough()) {
+        std::string error = m.no == 1 ? player.NewGame() : std::string();
+        if (error.empty()) error = PlayActs(player, m);
+        if (!error.empty()) return Where(m) + ", " + error;
+    }
+    player.Expect({{"set", {"FLAG_ID_CLEAR"}}});
+    return player.Sync();
+}
+
+void ExpectContactSheet(const std::map<int, std::string>& shots, const std::string& file) {
+    const auto [w, h] = WriteContactSheet(shots, file);
+    ASSERT_GT(w, 0) << "the contact sheet could not be written";
+    SDL_Surface* back = IMG_Load(file.c_str());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->w, w);
+    EXPECT_EQ(back->h, h);
+    SDL_FreeSurface(back);
+}
+
 TEST(Walkthrough, TheFirstPlaythroughFromANewGameToTheEndingByTapsAlone) {
     std::filesystem::remove_all(kArtifacts);
     std::filesystem::create_directories(kArtifacts);
     const std::string data = e2e::NewTempDir() + "/data";
-    Player player(data);
+    Player player(data, kArtifacts);
 
     const std::vector<Milestone>& milestones = walkthrough::FirstPlaythrough();
     for (const Milestone& m : milestones) {
-        const std::string where = "milestone " + std::to_string(m.no) + " (" + m.what + ")";
+        const std::string where = Where(m);
         std::string error;
         if (m.no == 1) error = player.NewGame();
-        for (size_t i = 0; i < m.acts.size() && error.empty(); ++i) {
-            const bool storyFollows = i + 1 < m.acts.size() && (m.acts[i + 1].what == Do::Story || m.acts[i + 1].what == Do::Ending);
-            error = player.Act(m.acts[i], storyFollows);
-            if (!error.empty()) error = "act " + std::to_string(i + 1) + ": " + error;
-        }
+        if (error.empty()) error = PlayActs(player, m);
         ASSERT_TRUE(error.empty()) << where << ", " << error;
 
         if (m.no == milestones.back().no) {
@@ -393,13 +446,39 @@ TEST(Walkthrough, TheFirstPlaythroughFromANewGameToTheEndingByTapsAlone) {
     // The steps of the walk in one process, for the benchmark that replays it.
     std::ofstream(kArtifacts + "/walkthrough-steps.json") << player.Script().dump();
 
-    const auto [w, h] = WriteContactSheet(player.Shots(), kArtifacts + "/contact-sheet.png");
-    ASSERT_GT(w, 0) << "the contact sheet could not be written";
-    SDL_Surface* back = IMG_Load((kArtifacts + "/contact-sheet.png").c_str());
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->w, w);
-    EXPECT_EQ(back->h, h);
-    SDL_FreeSurface(back);
+    ExpectContactSheet(player.Shots(), kArtifacts + "/contact-sheet.png");
+}
+
+TEST(Walkthrough, TheSecondPlaythroughFromTheFirstOnesSaveToTheEndingOnceMore) {
+    std::filesystem::remove_all(kArtifactsPost);
+    std::filesystem::create_directories(kArtifactsPost);
+    const std::string data = e2e::NewTempDir() + "/data";
+    Player player(data, "");
+    ASSERT_EQ(PlayFirstPlaythrough(player), "") << "the first playthrough, which the second starts from";
+    player.ShootInto(kArtifactsPost);
+
+    const std::vector<Milestone>& milestones = walkthrough::SecondPlaythrough();
+    for (const Milestone& m : milestones) {
+        const std::string where = Where(m);
+        ASSERT_EQ(PlayActs(player, m), "") << where;
+        if (m.no == milestones.back().no) {
+            // The ending once more hands over to the title; the game stays cleared.
+            player.Expect({{"set", FlagNames(m.set)}});
+            ASSERT_EQ(player.Sync(), "") << where;
+            break;
+        }
+        player.Expect({{"set", FlagNames(m.set)}, {"items", m.items}, {"cards", m.cards}, {"view", player.View()},
+                       {"blocked", false}, {"story", 0}});
+        ASSERT_EQ(player.Sync(), "") << where << ": the flags, the strip or the cards are not as the design lists";
+    }
+    ASSERT_EQ(player.Finish(), 0) << player.Errors();
+    ASSERT_TRUE(LoadSaved(data));
+    EXPECT_TRUE(GlobalData::IsFlag(GlobalData::FLAG_ID_CLEAR));
+    EXPECT_TRUE(GlobalData::IsFlag(GlobalData::FLAG_ID_SCRIPT_SP_002)) << "the eleventh card's story is saved";
+
+    // Both walks in one process, for the benchmark that replays them.
+    std::ofstream(kArtifactsPost + "/both-walkthroughs-steps.json") << player.Script().dump();
+    ExpectContactSheet(player.Shots(), kArtifactsPost + "/contact-sheet.png");
 }
 
 }  // namespace

@@ -99,10 +99,9 @@ TEST(GameViewsLint, EverySpotIsBoundAndEveryTriggerOfItsRoomExists) {
 
     std::vector<std::string> problems;
     for (size_t i = 0; i < quiz->ChildCount(); ++i) CollectUnboundSpots(*quiz->Child(i), problems);
-    // The first playthrough's house and its machine runs are drawn; the second's locks and
-    // the map game (77 to 83, 86, 87) still wear the numbered card.
-    for (int no = 1; no <= 85; ++no)
-        if ((no <= 76 || no >= 84) && lint::IsPlaceholder(*quiz->Child(size_t(no - 1))))
+    // Every view of both playthroughs is drawn: none may still wear the numbered card.
+    for (int no = 1; no <= kViewCount; ++no)
+        if (lint::IsPlaceholder(*quiz->Child(size_t(no - 1))))
             problems.push_back(quiz->Child(size_t(no - 1))->Path() + ": still the numbered card");
     for (const RoomTriggers& row : kRoomTriggers) {
         const SceneObject* view = quiz->Child(size_t(row.view - 1));

@@ -37,10 +37,16 @@ struct IdFamily {
 constexpr IdFamily kFamilies[] = {
     {"ST_INFO_", 3, 1, tundra::GameMainScene::ITEM_ID_MAX, false},  // one message per item; rooms' come from data
     {"ST_HELP", 3, 1, 0, false},                                     // the help list takes what the table has
+    {"ST_HINT_", 3, 1, tundra::GameMainScene::kHintCount, false},    // one hint per room of the hint-room table
     {"ST_MENU0", 2, 11, 18, false},   // the menu's information captions (11..) and frame rates (15..18)
     {"ST_TITLE0", 2, 13, 17, false},  // the other-games panel's captions
     {"ST_TITLE0", 2, 20, 31, false},  // and its twelve game names
     {"ST_CREDIT00", 1, 1, 3, false},  // the credits scene's captions
+    {"ST_ANSWER_INDEX_00", 1, 1, 3, false},  // the answer screen's tab captions
+    // answer and hint labels: set number, "_", three digits; the content's labels decide
+    // how many, and the answer tests check every one of them has its text
+    {"ST_ANSWER", 1, 1, 0, false},
+    {"ST_HINT", 1, 1, 0, false},
     {"ST_NAME", 4, 1, 0, true},                                      // speaker names
     {"ST_TEXT", 4, 1, 0, true},                                      // story messages
 };

@@ -2,8 +2,13 @@
 
 #include <stdexcept>
 
+#include <filesystem>
+#include <set>
+
 #include "TextTestSupport.h"
+#include "platform/text/TextLocale.h"
 #include "text/KovLanguage.h"
+#include "text/KovLanguageFonts.h"
 
 using tundra::KOV_LANGUAGE;
 using tundra::KovLanguage;
@@ -74,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
         SystemCase{{"ja"}, tundra::KOV_LANGUAGE_JA}, SystemCase{{"ja-JP"}, tundra::KOV_LANGUAGE_JA},
         SystemCase{{"ja_JP.UTF-8"}, tundra::KOV_LANGUAGE_JA}, SystemCase{{"en-US"}, tundra::KOV_LANGUAGE_EN},
         SystemCase{{"en_GB"}, tundra::KOV_LANGUAGE_EN},
-        // Chinese: the script decides; the platform passes only the region on.
+        // Chinese: a script tag decides, before the region; without one the region does.
+        SystemCase{{"zh-Hant"}, tundra::KOV_LANGUAGE_ZH1}, SystemCase{{"zh_Hant"}, tundra::KOV_LANGUAGE_ZH1},
+        SystemCase{{"zh-Hans-TW"}, tundra::KOV_LANGUAGE_ZH2}, SystemCase{{"zh-Hant-CN"}, tundra::KOV_LANGUAGE_ZH1},
         SystemCase{{"zh"}, tundra::KOV_LANGUAGE_ZH2}, SystemCase{{"zh-Hans"}, tundra::KOV_LANGUAGE_ZH2},
         SystemCase{{"zh-Hans-CN"}, tundra::KOV_LANGUAGE_ZH2}, SystemCase{{"zh_CN"}, tundra::KOV_LANGUAGE_ZH2},
         SystemCase{{"zh-SG"}, tundra::KOV_LANGUAGE_ZH2}, SystemCase{{"zh-TW"}, tundra::KOV_LANGUAGE_ZH1},
@@ -180,6 +187,53 @@ TEST_F(KovLanguageTest, DeviceIsAskedOnceForTheRun) {
     KovLanguage::Reset();
     EXPECT_EQ(KovLanguage::GetLang(), tundra::KOV_LANGUAGE_JA);
     EXPECT_EQ(asked, 2);
+}
+
+// The language in force decides the fonts, the shaping language and the direction the
+// engine lays text out with.
+TEST_F(KovLanguageTest, TheLanguageInForceSetsTheTextLocale) {
+    const struct {
+        KOV_LANGUAGE choice;
+        const char* tag;
+        bool rightToLeft;
+        const char* firstFont;
+    } cases[] = {
+        {tundra::KOV_LANGUAGE_NON, "ja", false, "fonts/Mplus1-Regular.otf"},  // the device's
+        {tundra::KOV_LANGUAGE_EN, "en", false, "fonts/Mplus1-Regular.otf"},
+        {tundra::KOV_LANGUAGE_AR, "ar", true, "fonts/NotoSansArabic-Regular.ttf"},
+        {tundra::KOV_LANGUAGE_TH, "th", false, "fonts/NotoSansThai-Regular.ttf"},
+        {tundra::KOV_LANGUAGE_ZH1, "zh-Hant", false, "fonts/NotoSansCJKtc-Regular.otf"},
+        {tundra::KOV_LANGUAGE_RU, "ru", false, "fonts/NotoSans-Regular.ttf"},
+        {KOV_LANGUAGE(99), "en", false, "fonts/Mplus1-Regular.otf"},
+    };
+    text_testing::UseSystemLanguage({"ja"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        KovLanguage::ChangeLang(c.choice);
+        const platform::TextLocale& locale = platform::TextLocale::Current();
+        EXPECT_EQ(locale.tag, c.tag);
+        EXPECT_EQ(locale.rightToLeft, c.rightToLeft);
+        ASSERT_FALSE(locale.fonts.empty());
+        EXPECT_EQ(locale.fonts[0].regular, c.firstFont);
+    }
+    // Asking again for the language already in force draws no label again.
+    const int generation = platform::TextLocale::Generation();
+    KovLanguage::ChangeLang(KOV_LANGUAGE(99));
+    EXPECT_EQ(platform::TextLocale::Generation(), generation);
+}
+
+// Every language can draw every script (its own first), and every font it names ships.
+TEST_F(KovLanguageTest, EveryLanguageFallsBackOnEveryFont) {
+    namespace fonts = tundra::KovLanguageFonts;
+    for (int lang = 0; lang < KovLanguage::LANGUAGE_COUNT; ++lang) {
+        const auto chain = fonts::Chain(KOV_LANGUAGE(lang));
+        EXPECT_EQ(std::set<fonts::FONT_FAMILY>(chain.begin(), chain.end()).size(), size_t(fonts::FONT_FAMILY_COUNT))
+            << KovLanguage::name[size_t(lang)];
+    }
+    for (const fonts::FamilyFiles& f : fonts::kFamilies) {
+        for (std::string_view file : {f.regular, f.bold})
+            EXPECT_TRUE(std::filesystem::exists(std::string(TUNDRA_BUILD_ASSETS) + "/fonts/" + std::string(file))) << file;
+    }
 }
 
 }  // namespace

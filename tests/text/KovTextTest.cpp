@@ -12,6 +12,7 @@
 #include "platform/gfx/GfxComponents.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/text/Font.h"
+#include "platform/text/TextFonts.h"
 #include "platform/text/Utf8.h"
 #include "platform/ui/TextLabel.h"
 #include "text/KovText.h"
@@ -36,7 +37,9 @@ class KovTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::AssetRoot::Set(TUNDRA_BUILD_ASSETS);
-        ASSERT_TRUE(fs::exists(platform::Font::FilePath(false))) << "build the tundra_assets target first";
+        // Debian's whole fonts: the game's copies are cut to the game's own texts.
+        text_fonts::Use("ja", false, {text_fonts::kMplus, text_fonts::kDevanagari, text_fonts::kThai});
+        ASSERT_TRUE(fs::exists(platform::Font::FilePath(false))) << "run scripts/install-deps";
         auto& registry = platform::ComponentRegistry::Instance();
         platform::RegisterGfxComponents(registry);
         tundra::RegisterTextComponents(registry);
@@ -47,6 +50,7 @@ protected:
         ASSERT_NE(text, nullptr);
         text->Start();
     }
+    void TearDown() override { platform::TextLocale::Set({}); }
 
     std::string Row(int i) const { return Label("Rows/Text", i)->GetText(); }
     std::string RubyRow(int i) const { return Label("Rows/Ruby", i)->GetText(); }
@@ -170,6 +174,86 @@ TEST(KovTextRows, EnglishBreakTable) {
             EXPECT_EQ(rows[k].left, left[from]);
         }
         EXPECT_EQ(texts, c.rows);
+    }
+}
+
+// Scripts without spaces break between words too, and never between a letter and its
+// marks. Letters are 20 wide, marks take no room and continue the letter's cluster.
+TEST(KovTextRows, ThaiBreakTable) {
+    struct Case {
+        const char* name;
+        std::u32string line;
+        float width;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"a word that does not fit moves whole", U"ฉันรักภาษาไทย", 200, {"ฉันรักภาษา", "ไทย"}},
+        {"a word longer than a row keeps its marks", U"ฉัน", 20, {"ฉั", "น"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> left{0}, advance;
+        std::vector<uint8_t> marks;
+        for (char32_t cp : c.line) {
+            const bool mark = cp == U'\u0E31';  // mai han-akat, above its letter
+            advance.push_back(mark ? 0.f : 20.f);
+            marks.push_back(mark ? KovText::CHAR_MARK_JOINS : 0);
+            left.push_back(left.back() + advance.back());
+        }
+        const std::vector<KovText::Row> rows = KovText::BreakRows(c.line, left, advance, c.width, marks);
+        std::vector<std::string> texts;
+        for (size_t k = 0; k < rows.size(); ++k) {
+            const size_t from = size_t(rows[k].start);
+            const size_t to = k + 1 < rows.size() ? size_t(rows[k + 1].start) : c.line.size();
+            std::string row;
+            for (char32_t cp : c.line.substr(from, to - from)) platform::AppendUtf8(row, cp);
+            texts.push_back(row);
+        }
+        EXPECT_EQ(texts, c.rows);
+    }
+}
+
+TEST_F(KovTextTest, ShapedRowsAreTypedClusterByCluster) {
+    struct Case {
+        const char* name;
+        std::string message;
+        std::vector<std::string> typed;  // the row after each character's time
+    };
+    const Case cases[] = {
+        {"Devanagari vowel signs come with their letter", "किताब", {"कि", "किता", "किताब"}},
+        {"Thai marks come with their letter", "ที่นี่", {"ที่", "ที่นี่"}},
+        {"a conjunct is one step", "क्षमा", {"क्ष", "क्षमा"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        text->SetText(c.message);
+        text->Update(0.06f);
+        for (const std::string& row : c.typed) {
+            EXPECT_EQ(Row(0), row);
+            text->Update(0.05f);
+        }
+        EXPECT_EQ(Row(0), c.message);
+    }
+}
+
+TEST_F(KovTextTest, RightToLeftRowsBreakBetweenWords) {
+    text_fonts::Use("ar", true, {text_fonts::kArabic, text_fonts::kMplus});
+    text->SetText("");  // the window lays out with the new fonts from here on
+    std::string message;
+    for (int i = 0; i < 12; ++i) message += "افتح الباب " + std::to_string(i + 1) + " ";
+    text->SetText(message);
+    const std::vector<std::string> lines = text->Lines();
+    ASSERT_GE(lines.size(), 2u);
+    std::string joined;
+    for (const std::string& line : lines) joined += line;
+    EXPECT_EQ(joined, message);
+    for (size_t k = 0; k + 1 < lines.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(lines[k].back(), ' ');
+        std::string shown = lines[k];
+        while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+        EXPECT_LE(Width(shown), text->Width());
+        EXPECT_GT(Width(lines[k] + lines[k + 1].substr(0, lines[k + 1].find(' '))), text->Width());
     }
 }
 
@@ -522,6 +606,51 @@ TEST_F(KovTextTest, ScreenshotOfAMessageWithRuby) {
             if (ink(x, y)) minX = std::min(minX, x), maxX = std::max(maxX, x);
     ASSERT_GE(maxX, 0) << "no reading drawn over its base";
     EXPECT_NEAR((minX + maxX + 1) * 0.5f, 270 - 200 + 60, 2.5f);
+}
+
+// Shaped scripts in the window, kept for people to look at: Arabic rows start at the
+// right edge of their rows, Thai and Hindi keep their marks on their letters.
+TEST_F(KovTextTest, ScreenshotsOfShapedMessages) {
+    struct Case {
+        const char* file;
+        const char* tag;
+        bool rightToLeft;
+        platform::FontFile font;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"message_arabic.png", "ar", true, text_fonts::kArabic,
+         "فتحت ميو الباب رقم 12 ببطء.\nكان الثلج يتساقط خلف النافذة، وقالت: Kuro?"},
+        {"message_thai.png", "th", false, text_fonts::kThai, "มิโอะเปิดประตูบานที่สิบสองอย่างช้าๆ หิมะกำลังตกอยู่หลังหน้าต่าง"},
+        {"message_hindi.png", "hi", false, text_fonts::kDevanagari, "मियो ने धीरे से दरवाज़ा खोला। खिड़की के पीछे बर्फ़ गिर रही थी।"},
+    };
+    const fs::path dir = fs::path(TUNDRA_BUILD_ASSETS).parent_path() / "test-artifacts" / "text";
+    fs::create_directories(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        text_fonts::Use(c.tag, c.rightToLeft, {c.font, text_fonts::kNotoSans, text_fonts::kMplus});
+        text->SetText(c.message);
+        text->OnClick();
+        text->Update(0.02f);
+        ASSERT_TRUE(text->IsEnd());
+        auto renderer = platform::Renderer::Offscreen(540, 960);
+        ASSERT_NE(renderer, nullptr);
+        renderer->Render({scene.Root()});
+        EXPECT_TRUE(renderer->SavePng((dir / c.file).string()));
+
+        // Row 0 spans x -200..200 at y -280 +- 15: where does its ink begin and end?
+        const std::vector<uint8_t> pixels = renderer->ReadPixels();
+        int minX = 540, maxX = -1;
+        for (int y = 480 + 280 - 15; y < 480 + 280 + 15; ++y)
+            for (int x = 0; x < 540; ++x)
+                if (pixels[(size_t(y) * 540 + size_t(x)) * 4] > 200) minX = std::min(minX, x), maxX = std::max(maxX, x);
+        ASSERT_GE(maxX, 0) << "nothing drawn";
+        if (c.rightToLeft) {
+            EXPECT_NEAR(maxX, 270 + 200, 4) << "a right-to-left row begins at the right";
+        } else {
+            EXPECT_NEAR(minX, 270 - 200, 4);
+        }
+    }
 }
 
 }  // namespace

@@ -233,13 +233,14 @@ private:
         if (!Text(t, "property", property, where, true)) return false;
         static const std::pair<const char*, AnimProperty> kProperties[] = {
             {"active", AnimProperty::Active},     {"alpha", AnimProperty::Alpha},
-            {"position", AnimProperty::Position}, {"scale", AnimProperty::Scale},
-            {"rotation", AnimProperty::Rotation}};
+            {"imageAlpha", AnimProperty::ImageAlpha}, {"position", AnimProperty::Position},
+            {"scale", AnimProperty::Scale},       {"rotation", AnimProperty::Rotation}};
         bool known = false;
         for (auto& [n, p] : kProperties)
             if (property == n) known = true, track.property = p;
         if (!known) {
-            Problem(where, "property " + Quote(property) + " is not active, alpha, position, scale or rotation");
+            Problem(where, "property " + Quote(property) +
+                               " is not active, alpha, imageAlpha, position, scale or rotation");
             return false;
         }
         where += " " + property;
@@ -277,6 +278,7 @@ private:
             else return false;
             return true;
         case AnimProperty::Alpha:
+        case AnimProperty::ImageAlpha:
         case AnimProperty::Rotation:
             if (!IsFinite(v)) return false;
             out.x = v.get<float>();

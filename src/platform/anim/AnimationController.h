@@ -25,8 +25,10 @@
 //
 // Clips: "length" defaults to the time of the last key or event. A track animates one
 // property of the object at "path" below the state machine's object ("" = that object):
-// "active" (bool, stepped), "alpha" (the object's group alpha), "position" and "scale"
-// ([x, y]; a plain number for scale means both), "rotation" (degrees). Values between keys
+// "active" (bool, stepped), "alpha" (the object's group alpha), "imageAlpha" (the opacity
+// of the colour of the object's Image, its red, green and blue kept: for pictures whose game
+// code sets that opacity itself), "position" and "scale" ([x, y]; a plain number for scale
+// means both), "rotation" (degrees). Values between keys
 // are interpolated linearly; before the first key and after the last they hold. Keys are
 // [time, value] pairs in rising time. Events call the handler named on the first of the
 // state machine object's components that has it ("component" narrows it to one type),
@@ -54,7 +56,7 @@
 namespace platform {
 
 enum class AnimParamType { Trigger, Bool, Int };
-enum class AnimProperty { Active, Alpha, Position, Scale, Rotation };
+enum class AnimProperty { Active, Alpha, ImageAlpha, Position, Scale, Rotation };
 enum class AnimCompare { Equals, NotEqual, Greater, Less };
 
 struct AnimParameter {

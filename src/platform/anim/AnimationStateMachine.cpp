@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Schema.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/Image.h"
 
 namespace platform {
 namespace {
@@ -92,8 +93,9 @@ std::vector<std::string> AnimationStateMachine::ObjectProblems() {
     if (!m_data || !Object()) return problems;
     for (const AnimClip& clip : m_data->Clips()) {
         for (const AnimTrack& track : clip.tracks) {
-            if (Object()->FindChild(track.path)) continue;
-            problems.push_back(MissingTrack(clip, track));
+            std::string p = TrackProblem(clip, track, Object()->FindChild(track.path));
+            if (p.empty()) continue;
+            problems.push_back(std::move(p));
             m_trackReported[size_t(track.flatIndex)] = 1;
         }
         for (const AnimEvent& event : clip.events)
@@ -102,9 +104,13 @@ std::vector<std::string> AnimationStateMachine::ObjectProblems() {
     return problems;
 }
 
-std::string AnimationStateMachine::MissingTrack(const AnimClip& clip, const AnimTrack& track) const {
-    return m_data->Label() + ": clip " + Quote(clip.name) + ": no object at " + Quote(track.path) + " below " +
-           Where();
+std::string AnimationStateMachine::TrackProblem(const AnimClip& clip, const AnimTrack& track,
+                                                const SceneObject* target) const {
+    const std::string where = m_data->Label() + ": clip " + Quote(clip.name) + ": ";
+    if (!target) return where + "no object at " + Quote(track.path) + " below " + Where();
+    if (track.property == AnimProperty::ImageAlpha && !target->GetComponent<Image>())
+        return where + "imageAlpha of " + Quote(track.path) + " below " + Where() + ", which has no Image";
+    return {};
 }
 
 std::string AnimationStateMachine::ResolveHandler(const AnimClip& clip, const AnimEvent& event) {
@@ -339,9 +345,10 @@ void AnimationStateMachine::ApplyPose(size_t layer) {
     if (!state.loop || length <= 0) run.poseSettled = run.time >= length - kTimeEpsilon;
     for (const AnimTrack& track : clip->tracks) {
         SceneObject* target = Object()->FindChild(track.path);
-        if (!target) {
+        Image* image = target && track.property == AnimProperty::ImageAlpha ? target->GetComponent<Image>() : nullptr;
+        if (!target || (track.property == AnimProperty::ImageAlpha && !image)) {
             char& reported = m_trackReported[size_t(track.flatIndex)];
-            if (!reported) Log::Error("ANIM", MissingTrack(*clip, track));
+            if (!reported) Log::Error("ANIM", TrackProblem(*clip, track, target));
             reported = 1;
             continue;
         }
@@ -349,6 +356,12 @@ void AnimationStateMachine::ApplyPose(size_t layer) {
         switch (track.property) {
         case AnimProperty::Active: target->SetActive(v.x != 0); break;
         case AnimProperty::Alpha: target->SetAlpha(v.x); break;
+        case AnimProperty::ImageAlpha: {
+            Color c = image->GetColor();
+            c.a = v.x;
+            image->SetColor(c);
+            break;
+        }
         case AnimProperty::Position: target->Local().position = v; break;
         case AnimProperty::Scale: target->Local().scale = v; break;
         case AnimProperty::Rotation: target->Local().rotation = v.x; break;

@@ -20,8 +20,9 @@
 // the object each time a pose is written, so objects destroyed or moved away under a
 // running clip are skipped rather than dangling. Event handlers are looked up once, when
 // the controller is bound (in Awake for scene files), among the components present then.
-// A missing object, handler or parameter logs one tagged line ("ANIM: ...") and is
-// otherwise ignored; Validate() lists such problems for the scene lint.
+// A missing object, handler or parameter (or an imageAlpha track on an object without an
+// Image) logs one tagged line ("ANIM: ...") and is otherwise ignored; Validate() lists
+// such problems for the scene lint.
 //
 // The state stays as it is while the object is inactive (no LateUpdate runs).
 #include <memory>
@@ -85,7 +86,8 @@ private:
     void Bind(std::shared_ptr<const AnimationController> controller);
     std::vector<std::string> ObjectProblems();
     std::string ResolveHandler(const AnimClip& clip, const AnimEvent& event);
-    std::string MissingTrack(const AnimClip& clip, const AnimTrack& track) const;
+    // Empty when the track can be written to `target`.
+    std::string TrackProblem(const AnimClip& clip, const AnimTrack& track, const SceneObject* target) const;
     std::string Where() const;
 
     const AnimState* State(int layer) const;

@@ -17,6 +17,7 @@
 #include "platform/gfx/Renderer.h"
 #include "platform/input/FramePacer.h"
 #include "platform/input/Input.h"
+#include "platform/input/KeyActions.h"
 #include "platform/input/Screen.h"
 #include "platform/net/HttpClient.h"
 #include "platform/system/Headless.h"
@@ -39,23 +40,9 @@ bool Engine::Init() {
     if (TTF_Init() != 0) Log::Error("ENGINE", std::string("fonts unavailable: ") + TTF_GetError());
     IMG_Init(IMG_INIT_PNG);
 
-    int width = m_settings.width, height = m_settings.height;
     if (m_settings.headless) {
-        m_renderer = Renderer::Offscreen(width, height);
-    } else {
-        // A portrait window that fits the desktop.
-        SDL_Rect usable{0, 0, width, height};
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && height > usable.h * 9 / 10) {
-            height = usable.h * 9 / 10;
-            width = height * m_settings.width / m_settings.height;
-        }
-        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-        m_window = SDL_CreateWindow(m_settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                    height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!m_window) {
-            Log::Error("ENGINE", std::string("no window: ") + SDL_GetError());
-            return false;
-        }
+        m_renderer = Renderer::Offscreen(m_settings.width, m_settings.height);
+    } else if (OpenWindow()) {
         const RendererKind kind = Renderer::ResolveKind(m_settings.renderer);
         m_renderer = Renderer::ForWindow(m_window, false, kind);
         if (m_renderer) {
@@ -63,6 +50,8 @@ bool Engine::Init() {
             PresentFirstFrame();
         }
         m_audioOpen = AudioSystem::Instance().OpenDevice();
+    } else {
+        return false;
     }
     if (!m_renderer) {
         Log::Error("ENGINE", "no renderer");
@@ -74,9 +63,70 @@ bool Engine::Init() {
     return true;
 }
 
+bool Engine::OpenWindow() {
+    // A portrait window that fits the desktop, or the one the player left last time.
+    SDL_Rect usable{0, 0, 0, 0};
+    const bool knowsDesktop = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0;
+    WindowSettings want;
+    want.width = m_settings.width;
+    want.height = m_settings.height;
+    if (knowsDesktop && want.height > usable.h * 9 / 10) {
+        want.height = usable.h * 9 / 10;
+        want.width = want.height * m_settings.width / m_settings.height;
+    }
+    if (!m_settings.windowSettingsFile.empty()) {
+        const WindowSettings kept = WindowSettings::Load(m_settings.windowSettingsFile);
+        if (kept.HasSize()) want = kept.FittedTo(usable.w, usable.h);
+        want.fullscreen = kept.fullscreen;
+    }
+    m_kept = want;
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    m_window = SDL_CreateWindow(m_settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, want.width,
+                                want.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m_window) {
+        Log::Error("ENGINE", std::string("no window: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(m_window, WindowSettings::kMinWidth, WindowSettings::kMinHeight);
+    if (want.fullscreen) SetFullscreen(true);
+    return true;
+}
+
+void Engine::SetFullscreen(bool fullscreen) {
+    if (!m_window) return;
+    if (SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warn("ENGINE", std::string("fullscreen not switched: ") + SDL_GetError());
+        return;
+    }
+    m_fullscreen = fullscreen;
+    m_kept.fullscreen = fullscreen;
+    // Without a window manager nothing gives the window its old size back.
+    if (!fullscreen && m_kept.HasSize()) SDL_SetWindowSize(m_window, m_kept.width, m_kept.height);
+    if (m_renderer) FollowOutputSize();
+}
+
+void Engine::NoteWindowSize() {
+    if (!m_window || m_fullscreen) return;
+    if (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN)) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    if (w >= WindowSettings::kMinWidth && h >= WindowSettings::kMinHeight) {
+        m_kept.width = w;
+        m_kept.height = h;
+    }
+}
+
+void Engine::FollowOutputSize() {
+    if (!m_renderer) return;
+    if (m_window) m_renderer->FollowWindowSize();
+    Screen::SetSize(m_renderer->Width(), m_renderer->Height());
+    m_renderer->Invalidate();
+}
+
 void Engine::Shutdown() {
     if (!m_initialised) return;
     m_initialised = false;
+    if (m_window && !m_settings.windowSettingsFile.empty()) m_kept.Save(m_settings.windowSettingsFile);
     if (m_window)
         Log::Info("ENGINE", std::to_string(m_framesRun) + " frames run, " + std::to_string(m_framesPresented) +
                                 " presented");
@@ -104,6 +154,7 @@ void Engine::Frame(float dt, const std::function<void()>& feedInput) {
     // (2) input -> event system
     if (feedInput) feedInput();
     EventSystem::Instance().Process(input, View());
+    for (KeyAction action : input.KeyActions()) DispatchKeyAction(action);
     // (3)-(5) Start, Update, LateUpdate
     m_updater.Run(dt);
     // (6) audio
@@ -165,7 +216,14 @@ bool Engine::HandleWindowEvent(const SDL_Event& e) {
             input.MouseMove(pixel(e.motion.x, e.motion.y));
             if (e.motion.state != 0) m_renderer->Invalidate();
             return false;  // a drag is answered at the frame rate, not per event
-        case SDL_MOUSEWHEEL: input.MouseWheel(float(e.wheel.y)); return true;
+        case SDL_MOUSEWHEEL: {
+            // Positive is away from the player whatever the system's "natural" setting.
+            const float steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+            input.MouseWheel(steps);
+            m_renderer->Invalidate();
+            return true;
+        }
+        case SDL_KEYDOWN: return HandleKey(e);
         case SDL_FINGERDOWN:
             input.TouchDown(int(e.tfinger.fingerId), finger(e.tfinger.x, e.tfinger.y));
             m_renderer->Invalidate();
@@ -181,9 +239,8 @@ bool Engine::HandleWindowEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    m_renderer->FollowWindowSize();
-                    Screen::SetSize(m_renderer->Width(), m_renderer->Height());
-                    m_renderer->Invalidate();
+                    FollowOutputSize();
+                    NoteWindowSize();
                     return true;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
@@ -194,6 +251,16 @@ bool Engine::HandleWindowEvent(const SDL_Event& e) {
             }
         default: return false;
     }
+}
+
+bool Engine::HandleKey(const SDL_Event& e) {
+    if (e.key.repeat) return false;
+    const KeyAction action = KeyActionFor(e.key.keysym.sym, e.key.keysym.mod);
+    if (action == KeyAction::None) return false;
+    if (action == KeyAction::ToggleFullscreen) SetFullscreen(!m_fullscreen);
+    else Input::Instance().PressKey(action);
+    m_renderer->Invalidate();
+    return true;
 }
 
 int Engine::RunWindow() {

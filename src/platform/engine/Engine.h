@@ -7,6 +7,7 @@
 #include "platform/core/Math.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/input/ViewMapping.h"
+#include "platform/system/WindowSettings.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -23,6 +24,9 @@ struct EngineSettings {
     // What the window shows from its first present, before any scene draws: the deep
     // night blue of the title, not a black or unpainted window.
     Color firstFrameColor = Color::FromRgba8(0x13, 0x1c, 0x38);
+    // Window mode: where the window's size and fullscreen choice are kept between runs
+    // (WindowSettings); empty keeps nothing.
+    std::string windowSettingsFile;
 };
 
 // Owns the window or the off-screen target and runs the frame:
@@ -47,6 +51,7 @@ public:
     bool Screenshot(const std::string& path);
     ViewMapping View() const;
     Renderer& GetRenderer() { return *m_renderer; }
+    SDL_Window* Window() const { return m_window; }
     const EngineSettings& Settings() const { return m_settings; }
     // Window mode: frames run and frames that reached the screen since Init.
     long FramesRun() const { return m_framesRun; }
@@ -54,11 +59,24 @@ public:
 
     // Window mode: takes the window's pending events into the input.
     void PumpWindowEvents();
+    // The screen takes the output's present size and the next frame is drawn whole: after
+    // the window was resized, or an off-screen target was given a new size.
+    void FollowOutputSize();
+    // Window mode: between a window and the whole desktop (F11, Alt+Enter).
+    void SetFullscreen(bool fullscreen);
+    bool IsFullscreen() const { return m_fullscreen; }
+    // The window's size and fullscreen choice as they would be kept now.
+    const WindowSettings& KeptWindow() const { return m_kept; }
 
 private:
     // Feeds one window event to the input; true when it should be answered at once.
     bool HandleWindowEvent(const SDL_Event& e);
+    bool HandleKey(const SDL_Event& e);
     void PresentFirstFrame();
+    bool OpenWindow();
+    // The window's size in window units is kept while it is neither fullscreen nor
+    // maximised, so a restart opens the window the player last shaped.
+    void NoteWindowSize();
 
     EngineSettings m_settings;
     SDL_Window* m_window = nullptr;
@@ -66,6 +84,8 @@ private:
     FrameUpdater m_updater;
     bool m_audioOpen = false;
     bool m_initialised = false;
+    bool m_fullscreen = false;
+    WindowSettings m_kept;
     long m_framesRun = 0;
     long m_framesPresented = 0;
 };

@@ -11,6 +11,7 @@ Input& Input::Instance() {
 
 void Input::BeginFrame() {
     m_events.clear();
+    m_keys.clear();
     m_buttonsDownThisFrame = 0;
     std::erase_if(m_touches, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
@@ -63,6 +64,10 @@ void Input::TouchUp(int fingerId, Vec2 position, bool canceled) {
     m_events.push_back({PointerInput::Kind::Up, fingerId, position, 0});
 }
 
+void Input::PressKey(KeyAction action) {
+    if (action != KeyAction::None) m_keys.push_back(action);
+}
+
 bool Input::GetMouseButton(int button) const {
     return button >= 0 && button <= 7 && (m_buttons & (1u << button));
 }
@@ -74,6 +79,7 @@ bool Input::GetMouseButtonDown(int button) const {
 void Input::Reset() {
     m_touches.clear();
     m_events.clear();
+    m_keys.clear();
     m_buttons = m_buttonsDownThisFrame = 0;
 }
 

@@ -54,12 +54,14 @@ std::optional<LocaleCode> SystemLanguage::Parse(std::string_view locale) {
     const size_t sep = locale.find_first_of("-_");
     const std::string_view language = locale.substr(0, sep);
     if (language.size() < 2 || language.size() > 3 || !AllLetters(language)) return std::nullopt;
-    LocaleCode code{Cased(language, false), {}};
+    LocaleCode code{Cased(language, false), {}, {}};
     // The country is the first two-letter part; a script ("zh-Hans-CN") may come before it.
     std::string_view rest = sep == std::string_view::npos ? std::string_view{} : locale.substr(sep + 1);
     while (!rest.empty()) {
         const size_t end = rest.find_first_of("-_");
         const std::string_view part = rest.substr(0, end);
+        if (part.size() == 4 && AllLetters(part) && code.script.empty() && code.country.empty())
+            code.script = Cased(part.substr(0, 1), true) + Cased(part.substr(1), false);
         if (part.size() == 2 && AllLetters(part)) {
             code.country = Cased(part, true);
             break;

@@ -1,24 +1,18 @@
 #include "platform/text/Font.h"
 
-#include <SDL2/SDL_ttf.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb-ft.h>
 
 #include <algorithm>
 #include <map>
 
 #include "platform/assets/AssetRoot.h"
 #include "platform/core/Log.h"
+#include "platform/text/TextLocale.h"
 
 namespace platform {
 namespace {
-
-struct Files {
-    std::string regular = "fonts/Mplus1-Regular.otf";
-    std::string bold = "fonts/Mplus1-Bold.otf";
-};
-Files& GameFiles() {
-    static Files files;
-    return files;
-}
 
 // (path, size) -> font; a null entry remembers a file that would not open, so a missing
 // font costs one failed open and one log line, not one per frame.
@@ -27,33 +21,66 @@ std::map<std::pair<std::string, int>, std::unique_ptr<Font>>& Cache() {
     return cache;
 }
 
-// The cache holds a reference of its own on SDL_ttf (its start-up is counted), so an
-// engine that quits and starts SDL_ttf again cannot pull the library out from under
-// cached fonts; CloseAll() gives the reference back.
-bool g_holdsTtf = false;
+FT_Library g_library = nullptr;
 
-bool EnsureTtf() {
-    if (g_holdsTtf) return true;
-    if (TTF_Init() != 0) {
-        Log::Once("TEXT", std::string("cannot start SDL_ttf: ") + TTF_GetError());
+bool EnsureFreeType() {
+    if (g_library) return true;
+    if (FT_Init_FreeType(&g_library) != 0) {
+        g_library = nullptr;
+        Log::Once("TEXT", "cannot start FreeType");
         return false;
     }
-    g_holdsTtf = true;
     return true;
 }
 
-bool IsControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
+// Hinted outlines, as the labels have always been drawn: advances come out in whole pixels.
+constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL;
+
+int Ceil26_6(FT_Long v) { return int((v + 63) >> 6); }
 
 }  // namespace
 
-Font::Font(TTF_Font* font, int pixelSize) : m_font(font), m_pixelSize(pixelSize) {
-    m_ascent = TTF_FontAscent(font);
-    m_descent = -TTF_FontDescent(font);
-    m_lineSkip = TTF_FontLineSkip(font);
+Font::Font(FT_Face face, int pixelSize) : m_face(face), m_pixelSize(pixelSize) {
+    const FT_Fixed scale = face->size->metrics.y_scale;
+    m_ascent = Ceil26_6(FT_MulFix(face->ascender, scale));
+    m_descent = -Ceil26_6(FT_MulFix(face->descender, scale));
+    m_lineSkip = Ceil26_6(FT_MulFix(face->height, scale));
+    m_ft = hb_ft_font_create_referenced(face);
+    hb_ft_font_set_load_flags(m_ft, kLoadFlags);
+    m_hb = CachedAdvances(this, m_ft);
+}
+
+// A hinted advance runs the glyph's hinting program: far too slow to do for every glyph
+// of every layout, so each is asked for once. Everything else HarfBuzz takes from the
+// FreeType font underneath.
+hb_font_t* Font::CachedAdvances(Font* font, hb_font_t* parent) {
+    static hb_font_funcs_t* funcs = [] {
+        hb_font_funcs_t* f = hb_font_funcs_create();
+        hb_font_funcs_set_glyph_h_advance_func(
+            f,
+            [](hb_font_t* hb, void* data, hb_codepoint_t glyph, void*) -> hb_position_t {
+                return AdvanceOf(static_cast<Font*>(data), hb_font_get_parent(hb), glyph);
+            },
+            nullptr, nullptr);
+        hb_font_funcs_make_immutable(f);
+        return f;
+    }();
+    hb_font_t* sub = hb_font_create_sub_font(parent);
+    hb_font_set_funcs(sub, funcs, font, nullptr);
+    return sub;
+}
+
+int Font::AdvanceOf(Font* font, hb_font_t* parent, uint32_t glyph) {
+    if (auto it = font->m_advances.find(glyph); it != font->m_advances.end()) return it->second;
+    const int advance = hb_font_get_glyph_h_advance(parent, glyph);
+    font->m_advances.emplace(glyph, advance);
+    return advance;
 }
 
 Font::~Font() {
-    if (m_font && g_holdsTtf) TTF_CloseFont(m_font);
+    if (m_hb) hb_font_destroy(m_hb);
+    if (m_ft) hb_font_destroy(m_ft);
+    if (m_face) FT_Done_Face(m_face);  // the HarfBuzz font held a reference of its own
 }
 
 Font* Font::Open(const std::string& path, int pixelSize) {
@@ -64,82 +91,74 @@ Font* Font::Open(const std::string& path, int pixelSize) {
     // One failed size means the file is unusable; don't try the other sizes again.
     for (auto it = cache.lower_bound({path, 0}); it != cache.end() && it->first.first == path; ++it)
         if (!it->second) return nullptr;
-    if (!EnsureTtf()) return nullptr;
-    TTF_Font* ttf = TTF_OpenFont(path.c_str(), pixelSize);
-    if (!ttf) {
-        Log::Once("TEXT", "cannot open font \"" + path + "\": " + TTF_GetError());
+    if (!EnsureFreeType()) return nullptr;
+    FT_Face face = nullptr;
+    if (FT_New_Face(g_library, path.c_str(), 0, &face) != 0 || !face) {
+        Log::Once("TEXT", "cannot open font \"" + path + "\"");
         cache[key] = nullptr;
         return nullptr;
     }
-    TTF_SetFontKerning(ttf, 1);
+    if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize)) != 0) {
+        Log::Once("TEXT", "font \"" + path + "\" has no size " + std::to_string(pixelSize));
+        FT_Done_Face(face);
+        cache[key] = nullptr;
+        return nullptr;
+    }
     auto& slot = cache[key];
-    slot.reset(new Font(ttf, pixelSize));
+    slot.reset(new Font(face, pixelSize));
     return slot.get();
 }
 
-Font* Font::Get(bool bold, int pixelSize) { return Open(FilePath(bold), pixelSize); }
-
-void Font::SetFiles(std::string regular, std::string bold) {
-    GameFiles() = {std::move(regular), std::move(bold)};
+Font* Font::Get(bool bold, int pixelSize, size_t slot) {
+    if (slot >= SlotCount()) return nullptr;
+    return Open(FilePath(bold, slot), pixelSize);
 }
 
-std::string Font::FilePath(bool bold) {
-    return AssetRoot::File(bold ? GameFiles().bold : GameFiles().regular);
+size_t Font::SlotCount() { return TextLocale::Current().fonts.size(); }
+
+void Font::SetFiles(std::string regular, std::string bold) {
+    TextLocale locale = TextLocale::Current();
+    locale.fonts = {{std::move(regular), std::move(bold)}};
+    TextLocale::Set(std::move(locale));
+}
+
+std::string Font::FilePath(bool bold, size_t slot) {
+    const auto& fonts = TextLocale::Current().fonts;
+    if (slot >= fonts.size()) return {};
+    const std::string& file = bold ? fonts[slot].bold : fonts[slot].regular;
+    return file.starts_with('/') ? file : AssetRoot::File(file);  // a path of its own: tests, tools
 }
 
 void Font::CloseAll() {
     Cache().clear();
-    if (g_holdsTtf) TTF_Quit();
-    g_holdsTtf = false;
+    if (g_library) FT_Done_FreeType(g_library);
+    g_library = nullptr;
 }
 
-int Font::Advance(char32_t cp) {
-    if (IsControl(cp)) return 0;
-    if (auto it = m_advances.find(cp); it != m_advances.end()) return it->second;
-    int advance = 0;
-    if (TTF_GlyphMetrics32(m_font, Uint32(cp), nullptr, nullptr, nullptr, nullptr, &advance) != 0) advance = 0;
-    m_advances.emplace(cp, advance);
-    return advance;
+uint32_t Font::GlyphIndex(char32_t cp) {
+    if (auto it = m_indices.find(cp); it != m_indices.end()) return it->second;
+    const uint32_t index = FT_Get_Char_Index(m_face, FT_ULong(cp));
+    m_indices.emplace(cp, index);
+    return index;
 }
 
-int Font::Kerning(char32_t previous, char32_t cp) {
-    if (IsControl(previous) || IsControl(cp)) return 0;
-    return TTF_GetFontKerningSizeGlyphs32(m_font, Uint32(previous), Uint32(cp));
-}
-
-const GlyphBitmap& Font::Glyph(char32_t cp) {
-    if (auto it = m_glyphs.find(cp); it != m_glyphs.end()) return it->second;
-    GlyphBitmap& g = m_glyphs[cp];
-    if (IsControl(cp)) return g;
-    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (TTF_GlyphMetrics32(m_font, Uint32(cp), &minx, &maxx, &miny, &maxy, &advance) != 0) return g;
-    if (maxx <= minx || maxy <= miny) return g;  // no ink
-    SDL_Surface* s = TTF_RenderGlyph32_Blended(m_font, Uint32(cp), SDL_Color{255, 255, 255, 255});
-    if (!s) return g;
-    SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
-                            ? s
-                            : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (argb) {
-        // SDL_ttf draws a single glyph with its pen at x = max(0, -minx) and the top of
-        // the ascent at y = max(0, maxy - ascent), the room it leaves for ink that
-        // reaches left of the pen or above the ascent.
-        const int xstart = std::max(0, -minx);
-        const int ystart = std::max(0, maxy - m_ascent);
-        g.left = -xstart;
-        g.top = m_ascent + ystart;
-        g.width = argb->w;
-        g.height = argb->h;
-        g.alpha.resize(size_t(g.width) * g.height);
-        SDL_LockSurface(argb);
-        for (int y = 0; y < g.height; ++y) {
-            const auto* bytes = static_cast<const Uint8*>(argb->pixels) + y * argb->pitch;
-            const auto* row = reinterpret_cast<const Uint32*>(bytes);
-            for (int x = 0; x < g.width; ++x) g.alpha[size_t(y) * g.width + x] = Uint8(row[x] >> 24);
-        }
-        SDL_UnlockSurface(argb);
-        if (argb != s) SDL_FreeSurface(argb);
+const GlyphBitmap& Font::GlyphById(uint32_t glyph) {
+    if (auto it = m_glyphs.find(glyph); it != m_glyphs.end()) return it->second;
+    GlyphBitmap& g = m_glyphs[glyph];
+    if (FT_Load_Glyph(m_face, glyph, kLoadFlags) != 0) return g;
+    FT_GlyphSlot slot = m_face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return g;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.width == 0 || bitmap.rows == 0) return g;
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
+    g.width = int(bitmap.width);
+    g.height = int(bitmap.rows);
+    g.alpha.resize(size_t(g.width) * size_t(g.height));
+    for (int y = 0; y < g.height; ++y) {
+        const unsigned char* row = bitmap.buffer + std::ptrdiff_t(y) * bitmap.pitch;
+        std::copy(row, row + g.width, g.alpha.begin() + std::ptrdiff_t(y) * g.width);
     }
-    SDL_FreeSurface(s);
     return g;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/text/TextLocale.h"
 
 namespace platform {
 
@@ -13,6 +14,9 @@ struct TextStyle {
     int fontSize = 28;  // design pixels
     bool bold = false;
     Color color;
+    // The locale the style was taken under: a label made with other fonts or another
+    // language is drawn again, though its own settings did not change.
+    int locale = TextLocale::Generation();
     bool operator==(const TextStyle&) const = default;
 };
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <map>
 
 #include "platform/gfx/Texture2D.h"
 #include "platform/text/Font.h"
+#include "platform/text/TextAnalysis.h"
 
 namespace platform {
 namespace {
@@ -16,9 +18,13 @@ struct Placement {
     Color color;
 };
 
+bool IsBlank(char32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; }
+
 }  // namespace
 
 float TextImage::LineLeft(const TextLine& line, float boxWidth, HAlign h) {
+    // A right-to-left paragraph starts at the other edge: "left" means where reading begins.
+    if (line.rightToLeft && h != HAlign::Center) h = h == HAlign::Left ? HAlign::Right : HAlign::Left;
     switch (h) {
     case HAlign::Left: return 0;
     case HAlign::Center: return (boxWidth - line.width) * 0.5f;
@@ -38,17 +44,41 @@ float TextImage::FirstLineTop(const std::vector<TextLine>& lines, float boxHeigh
     return 0;
 }
 
+std::vector<size_t> TextImage::VisualClusters(const RowLayout& row, const TextLine& line) {
+    std::vector<size_t> clusters;
+    std::vector<uint8_t> levels;
+    bool mixed = false;
+    for (size_t i = line.first; i < line.last && i < row.chars.size(); ++i) {
+        const CharLayout& c = row.chars[i];
+        if (c.inTag || !c.clusterStart || c.codepoint == '\n') continue;
+        clusters.push_back(i);
+        levels.push_back(c.level);
+        mixed = mixed || c.level != 0;
+    }
+    while (!clusters.empty() && IsBlank(row.chars[clusters.back()].codepoint)) {
+        clusters.pop_back();
+        levels.pop_back();
+    }
+    if (!mixed) return clusters;
+    std::vector<size_t> visual;
+    visual.reserve(clusters.size());
+    for (int k : TextAnalysis::VisualOrder(levels)) visual.push_back(clusters[size_t(k)]);
+    return visual;
+}
+
 TextImage TextImage::Draw(const RowLayout& row, const std::vector<TextLine>& lines, Vec2 box, Alignment alignment,
                           float scale) {
     TextImage image;
     if (scale <= 0) return image;
 
-    // The render font of each run, looked up once.
-    std::vector<Font*> fonts(row.runs.size(), nullptr);
-    for (size_t r = 0; r < row.runs.size(); ++r) {
-        const RichRun& run = row.runs[r];
-        if (!run.isTag) fonts[r] = Font::Get(run.style.bold, int(std::lround(run.style.fontSize * scale)));
-    }
+    // The render fonts of each run and slot, looked up once.
+    std::map<std::pair<uint32_t, uint16_t>, Font*> fonts;
+    const auto fontOf = [&](uint32_t run, uint16_t slot) {
+        const auto key = std::make_pair(run, slot);
+        if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+        const TextStyle& style = row.runs[run].style;
+        return fonts[key] = Font::Get(style.bold, int(std::lround(style.fontSize * scale)), slot);
+    };
 
     std::vector<Placement> placements;
     int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
@@ -56,20 +86,25 @@ TextImage TextImage::Draw(const RowLayout& row, const std::vector<TextLine>& lin
     for (const TextLine& line : lines) {
         const float left = LineLeft(line, box.x, alignment.h);
         const int baseline = int(std::lround((top + line.metrics.ascent) * scale));
-        for (size_t i = line.first; i < line.last; ++i) {
+        float pen = 0;
+        for (size_t i : VisualClusters(row, line)) {
             const CharLayout& c = row.chars[i];
-            if (c.inTag || !fonts[c.run]) continue;
             const Color color = row.runs[c.run].style.color;
-            if (color.a <= 0) continue;
-            const GlyphBitmap& g = fonts[c.run]->Glyph(c.codepoint);
-            if (g.width == 0 || g.height == 0) continue;
-            const int x = int(std::lround((left + c.x - line.x0) * scale)) + g.left;
-            const int y = baseline - g.top;
-            placements.push_back({&g, x, y, color});
-            minX = std::min(minX, x);
-            minY = std::min(minY, y);
-            maxX = std::max(maxX, x + g.width);
-            maxY = std::max(maxY, y + g.height);
+            for (uint32_t k = c.glyphBegin; k < c.glyphEnd && color.a > 0; ++k) {
+                const GlyphLayout& glyph = row.glyphs[k];
+                Font* font = fontOf(c.run, glyph.slot);
+                if (!font) continue;
+                const GlyphBitmap& g = font->GlyphById(glyph.glyph);
+                if (g.width == 0 || g.height == 0) continue;
+                const int x = int(std::lround((left + pen + glyph.x) * scale)) + g.left;
+                const int y = baseline - int(std::lround(glyph.y * scale)) - g.top;
+                placements.push_back({&g, x, y, color});
+                minX = std::min(minX, x);
+                minY = std::min(minY, y);
+                maxX = std::max(maxX, x + g.width);
+                maxY = std::max(maxY, y + g.height);
+            }
+            pen += c.advance;
         }
         top += line.metrics.lineHeight;
     }

@@ -22,6 +22,10 @@ struct TextImage {
                           float scale);
     // Where line `line` begins, from the box's left edge, for this alignment.
     static float LineLeft(const TextLine& line, float boxWidth, HAlign h);
+    // The first characters of the clusters of a line, in the order they are seen left to
+    // right (bidirectional runs reordered); trailing spaces, which are not drawn and not
+    // counted in the line's width, are left out.
+    static std::vector<size_t> VisualClusters(const RowLayout& row, const TextLine& line);
     static float FirstLineTop(const std::vector<TextLine>& lines, float boxHeight, VAlign v);
 };
 

@@ -10,13 +10,31 @@ namespace platform {
 // One code point of a laid-out string. Every code point of the string gets one, the
 // characters of rich-text tags included: they sit at the pen position of the text that
 // follows and have no advance, so indices into a string with tags still line up.
+//
+// Text is shaped cluster by cluster (a letter with its marks, a conjunct, a ligature):
+// the first code point of a cluster carries the cluster's whole advance and glyphs, the
+// others follow with none. Pen positions run in reading order (logical), so breaking a
+// row is the same for every direction; drawing puts each line's clusters in visual order.
 struct CharLayout {
     char32_t codepoint = 0;
     uint32_t byteOffset = 0;  // where the character starts in the string
-    float x = 0;              // pen position, from the start of the row
+    float x = 0;              // pen position, from the start of the row, in reading order
     float advance = 0;
     uint32_t run = 0;  // index into RowLayout::runs (the character's style)
     bool inTag = false;
+    bool clusterStart = true;  // false: drawn and typed as one with the character before
+    bool breakBefore = false;  // a line may begin here, by the language's rules
+    bool rightToLeft = false;  // the character's paragraph reads right to left
+    uint8_t level = 0;         // bidirectional level: odd is right to left
+    uint32_t glyphBegin = 0, glyphEnd = 0;  // into RowLayout::glyphs
+};
+
+// One shaped glyph, placed from the visual left edge of its cluster; y is up.
+struct GlyphLayout {
+    uint32_t glyph = 0;
+    uint16_t slot = 0;  // font slot of the locale's fallback list
+    float x = 0;
+    float y = 0;
 };
 
 struct FontMetrics {
@@ -31,6 +49,7 @@ struct RowLayout {
     std::vector<RichRun> runs;
     std::vector<FontMetrics> runMetrics;  // parallel to runs
     std::vector<CharLayout> chars;
+    std::vector<GlyphLayout> glyphs;
     float width = 0;  // pen position after the last character
     FontMetrics metrics;  // the tallest font used on the row (the base font if none)
 
@@ -45,6 +64,7 @@ struct TextLine {
     float x0 = 0;     // pen position of the line's start within the row layout
     float width = 0;  // to the end of its last visible character, trailing spaces left out
     FontMetrics metrics;
+    bool rightToLeft = false;  // its paragraph reads right to left: alignment is mirrored
 };
 
 enum class HAlign { Left, Center, Right };
@@ -59,16 +79,18 @@ struct Alignment {
     static bool Parse(std::string_view text, Alignment& out);
 };
 
-// Pen positions come from SDL_ttf's glyph advances at the font's pixel size, with the
-// kerning SDL_ttf reports for the pair; labels place every glyph at exactly these
-// positions, so code that breaks rows or places ruby on them lines up with what is drawn.
+// Pen positions come from HarfBuzz shaping each stretch of one style, font, script and
+// direction with the locale's language (TextLocale), in the first font of the locale's
+// list that has the character; labels place every glyph at exactly these positions, so
+// code that breaks rows or places ruby on them lines up with what is drawn.
 class TextLayout {
 public:
     static RowLayout Row(const TextStyle& style, std::string_view text);
     // Breaks a row into lines at "\n" and, when maxWidth > 0, where a line would grow
-    // wider than maxWidth: after spaces in Latin text, between any two characters of CJK
-    // text (not before closing punctuation such as 、。 nor after opening brackets).
-    // A word wider than maxWidth on its own is broken between characters.
+    // wider than maxWidth: where the language allows a break (after spaces, between
+    // words of Thai), between any two characters of CJK text (not before closing
+    // punctuation such as 、。 nor after opening brackets). A word wider than maxWidth on
+    // its own is broken between clusters.
     static std::vector<TextLine> Lines(const RowLayout& row, float maxWidth);
     // Ideographs, kana, hangul and fullwidth forms: text that may break between any two
     // characters, unlike Latin words. Row breakers with rules of their own use it too,

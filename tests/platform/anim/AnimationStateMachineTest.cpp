@@ -9,6 +9,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Schema.h"
+#include "platform/ui/Image.h"
 #include "support/TestComponents.h"
 
 using namespace platform;
@@ -349,6 +350,29 @@ TEST_F(AnimationStateMachineTest, MissingObjectsAndHandlersAreReportedOnceAndSki
 
     const auto problems = anim->Validate();
     EXPECT_EQ(problems.size(), 4u);
+}
+
+// A sign whose game code hides its picture by the image's own opacity is faded back in by
+// the clip, with its tint left alone and the object's group alpha untouched.
+TEST_F(AnimationStateMachineTest, ImageAlphaFadesThePicturesOwnOpacity) {
+    auto* image = Panel()->AddComponent<Image>();
+    image->SetColor({0.2f, 0.4f, 0.6f, 0});
+    Log::StartCapture();
+    Load(R"({"clips": {"In": {"tracks": [{"path": "Panel", "property": "imageAlpha", "keys": [[0, 0], [1, 1]]},
+                                          {"path": "Panel/Close", "property": "imageAlpha", "keys": [[0, 1]]}]}},
+             "layers": [{"states": [{"name": "In", "clip": "In"}]}]})");
+    ASSERT_TRUE(anim->Controller()->Problems().empty()) << anim->Controller()->Problems()[0];
+    Step(1, 0.25f);
+    Step(1, 0.25f);
+    const std::string log = Log::StopCapture();
+    EXPECT_NEAR(image->GetColor().a, 0.5f, 1e-6);
+    EXPECT_EQ(image->GetColor().r, 0.2f);
+    EXPECT_EQ(image->GetColor().b, 0.6f);
+    EXPECT_EQ(Panel()->Alpha(), 1.f);
+    // The close button has no picture: reported once, and the rest of the clip still runs.
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find(R"(imageAlpha of "Panel/Close" below /Window, which has no Image)"), std::string::npos) << log;
+    EXPECT_EQ(anim->Validate().size(), 1u);
 }
 
 TEST_F(AnimationStateMachineTest, TracksFindObjectsAddedOrRemovedAfterLoading) {

@@ -8,18 +8,22 @@
 #include "platform/core/Log.h"
 #include "platform/text/Font.h"
 #include "platform/text/TextLayout.h"
+#include "platform/text/TextLocale.h"
+#include "TextFonts.h"
 
 using namespace platform;
 
 namespace {
 
+// The whole Japanese font as Debian ships it: the game's copy is cut to the game's texts.
 class TextLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
         AssetRoot::Set(TUNDRA_BUILD_ASSETS);
-        ASSERT_TRUE(std::filesystem::exists(Font::FilePath(false)))
-            << "build the tundra_assets target first: " << Font::FilePath(false);
+        text_fonts::Use("en", false, {text_fonts::kMplus});
+        ASSERT_TRUE(std::filesystem::exists(Font::FilePath(false))) << "run scripts/install-deps";
     }
+    void TearDown() override { TextLocale::Set({}); }
     static TextStyle Style(int size = 28) { return {size, false, {}}; }
     static std::vector<float> VisibleX(const RowLayout& row) {
         std::vector<float> xs;
@@ -63,11 +67,13 @@ TEST_F(TextLayoutTest, CjkGlyphsAreOneEmWideAndMatchSdlTtf) {
         const RowLayout row = TextLayout::Row(Style(size), text);
         for (const CharLayout& c : row.chars) EXPECT_EQ(c.advance, float(size));
         // Whole-em advances leave no rounding between our pen and SDL_ttf's own layout.
+        ASSERT_EQ(TTF_Init(), 0);
         TTF_Font* ttf = TTF_OpenFont(Font::FilePath(false).c_str(), size);
         ASSERT_NE(ttf, nullptr);
         int w = 0, h = 0;
         TTF_SizeUTF8(ttf, text.c_str(), &w, &h);
         TTF_CloseFont(ttf);
+        TTF_Quit();
         EXPECT_EQ(row.width, float(w));
     }
 }
@@ -152,7 +158,6 @@ TEST_F(TextLayoutTest, MissingFontIsLoggedOnceAndLaysOutNothing) {
     const RowLayout first = TextLayout::Row(Style(), "abc");
     const RowLayout again = TextLayout::Row(Style(31), "abc");
     const std::string log = Log::StopCapture();
-    Font::SetFiles("fonts/Mplus1-Regular.otf", "fonts/Mplus1-Bold.otf");
     EXPECT_EQ(first.width, 0);
     EXPECT_EQ(again.width, 0);
     EXPECT_EQ(first.chars.size(), 3u);
@@ -161,16 +166,12 @@ TEST_F(TextLayoutTest, MissingFontIsLoggedOnceAndLaysOutNothing) {
     EXPECT_EQ(log.find("TEXT", log.find("TEXT") + 1), std::string::npos) << "logged more than once:\n" << log;
 }
 
-TEST_F(TextLayoutTest, CachedFontsOutliveAnEngineRestartingSdlTtf) {
-    // An engine starts SDL_ttf, lays text out, quits SDL_ttf at shutdown, and a second
-    // engine in the same process starts it again.
-    ASSERT_EQ(TTF_Init(), 0);
+TEST_F(TextLayoutTest, FontsOpenAgainAfterTheyAreClosed) {
+    // An engine shuts down (closing every font and FreeType) and a second one in the same
+    // process lays the same text out.
     const float before = TextLayout::Row(Style(33), "Snow 雪").width;
-    TTF_Quit();
-    EXPECT_GT(TTF_WasInit(), 0) << "the font cache must keep SDL_ttf up for its open fonts";
-    ASSERT_EQ(TTF_Init(), 0);
+    Font::CloseAll();
     EXPECT_EQ(TextLayout::Row(Style(33), "Snow 雪").width, before);
-    TTF_Quit();
 }
 
 TEST_F(TextLayoutTest, AlignmentNames) {
