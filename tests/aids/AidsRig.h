@@ -27,6 +27,7 @@
 #include "platform/system/SystemLanguage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
+#include "scene/EffectsHeard.h"
 #include "scene/MainSceneClass.h"
 #include "scene/SceneTestSupport.h"
 #include "text/KovLanguage.h"
@@ -127,21 +128,8 @@ protected:
     void TapIcon(int itemId) { Tap(m_list->GetItemListObject(itemId)->Object()->WorldPosition()); }
 
     // Sound: what the effect channels play, as effect numbers.
-    void Hush() {
-        auto* main = m_scene->GetMainScene();
-        for (size_t n = 0; n < main->SeSources().size(); ++n) main->SeStop(int(n));
-    }
-    std::vector<int> Playing() {
-        auto* main = m_scene->GetMainScene();
-        std::vector<int> out;
-        for (platform::AudioSource* source : main->SeSources()) {
-            if (!source->IsPlaying()) continue;
-            for (int n = 0; n < tundra::GLOBAL_SE_COUNT; ++n)
-                if (source->Clip() && main->SeData().Get(n) == source->Clip()) out.push_back(n);
-        }
-        std::sort(out.begin(), out.end());
-        return out;
-    }
+    void Hush() { scene_test::HushEffects(*m_scene->GetMainScene()); }
+    std::vector<int> Playing() { return scene_test::EffectsPlaying(*m_scene->GetMainScene()); }
 
     // Strip
     void Hold(std::initializer_list<int> items) {

@@ -19,6 +19,7 @@
 #include "foundation/KovFile.h"
 #include "foundation/KovMain.h"
 #include "game/GameMainScene.h"
+#include "game/OwnDataRig.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -26,6 +27,7 @@
 #include "platform/system/Paths.h"
 #include "platform/system/SystemLanguage.h"
 #include "platform/ui/TextLabel.h"
+#include "scene/EffectsHeard.h"
 #include "scene/MainSceneClass.h"
 #include "scene/SceneTestSupport.h"
 #include "text/KovLanguage.h"
@@ -48,34 +50,14 @@ inline std::vector<int> ShownChildren(const platform::SceneObject* parent, int c
     return out;
 }
 
-class AnswerRig : public scene_test::EngineTest {
+class AnswerRig : public gamescene_test::OwnDataRig {
 protected:
     // "en-US" or "ja-JP": the device language, which a new save follows.
     void Start(const char* locale = "en-US") {
-        EngineTest::SetUp();
-        tundra::RegisterAllComponents();
-        GlobalData::ResetSaveData();
-        platform::SystemLanguage::SetOverride({locale});
-        tundra::KovLanguage::Reset();
-        m_dataDir = std::filesystem::temp_directory_path() / ("tundra-answer-" + std::to_string(getpid()));
-        std::filesystem::remove_all(m_dataDir);
-        std::filesystem::create_directories(m_dataDir);
-        platform::Paths::SetDataDirOverride(m_dataDir.string());
-        StartMainScene();
-        GlobalData::Init();
-        ASSERT_TRUE(FramesUntil([] { return GlobalData::IsLoad(); }));
+        UseOwnData("answer", locale);
+        StartAndLoad();
     }
     void SetUp() override { Start(); }
-    void TearDown() override {
-        EngineTest::TearDown();
-        tundra::KovFile::WaitForAllJobs();
-        platform::Paths::SetDataDirOverride("");
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dataDir, ignored);
-        platform::SystemLanguage::ClearOverride();
-        tundra::KovLanguage::Reset();
-        GlobalData::ResetSaveData();
-    }
 
     // The game scene over `flags` until the player explores; no story plays first.
     void LoadGame(const std::vector<FLAG>& flags) {
@@ -179,23 +161,9 @@ protected:
     }
 
     // Sound: the effect numbers the main object's channels are playing.
-    void Hush() {
-        auto* main = m_game->GetMainScene();
-        for (size_t n = 0; n < main->SeSources().size(); ++n) main->SeStop(int(n));
-    }
-    std::vector<int> Playing() {
-        auto* main = m_game->GetMainScene();
-        std::vector<int> out;
-        for (platform::AudioSource* source : main->SeSources()) {
-            if (!source->IsPlaying()) continue;
-            for (int n = 0; n < tundra::GLOBAL_SE_COUNT; ++n)
-                if (source->Clip() && main->SeData().Get(n) == source->Clip()) out.push_back(n);
-        }
-        std::sort(out.begin(), out.end());
-        return out;
-    }
+    void Hush() { scene_test::HushEffects(*m_game->GetMainScene()); }
+    std::vector<int> Playing() { return scene_test::EffectsPlaying(*m_game->GetMainScene()); }
 
-    std::filesystem::path m_dataDir;
     platform::SceneObject* m_root = nullptr;
     GameMainScene* m_game = nullptr;
     tundra::Answer* m_answer = nullptr;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "aids/Memo.h"
+#include "game/OwnDataRig.h"
 #include "app/ComponentSetup.h"
 #include "foundation/GlobalData.h"
 #include "foundation/KovFile.h"
@@ -42,34 +43,14 @@ inline constexpr const char* kRigScene = R"({"objects": [
   {"include": "game/Memo"}
 ]})";
 
-class MemoRig : public scene_test::EngineTest {
+class MemoRig : public gamescene_test::OwnDataRig {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        tundra::RegisterAllComponents();
-        GlobalData::ResetSaveData();
+        UseOwnData("memo");
         GlobalData::SetFlag(GlobalData::FLAG_ID_SCRIPT_001);  // no opening story
-        platform::SystemLanguage::SetOverride({"en-US"});
-        tundra::KovLanguage::Reset();
-        m_dataDir = std::filesystem::temp_directory_path() / ("tundra-memo-" + std::to_string(getpid()));
-        std::filesystem::remove_all(m_dataDir);
-        std::filesystem::create_directories(m_dataDir);
-        platform::Paths::SetDataDirOverride(m_dataDir.string());
         m_assets.PutAsset("Answer1", R"({"objects": [{"name": "AnswerContent1"}]})");
         m_assets.WriteScene("GameMainScene", kRigScene);
-        StartMainScene();
-        GlobalData::Init();
-        ASSERT_TRUE(FramesUntil([] { return GlobalData::IsLoad(); }));
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        tundra::KovFile::WaitForAllJobs();
-        platform::Paths::SetDataDirOverride("");
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dataDir, ignored);
-        platform::SystemLanguage::ClearOverride();
-        tundra::KovLanguage::Reset();
-        GlobalData::ResetSaveData();
+        StartAndLoad();
     }
 
     // The game scene until the player explores; the pad has read its pages by then.
@@ -155,7 +136,6 @@ protected:
         return s.str();
     }
 
-    std::filesystem::path m_dataDir;
     platform::SceneObject* m_root = nullptr;
     tundra::GameMainScene* m_game = nullptr;
     Memo* m_memo = nullptr;

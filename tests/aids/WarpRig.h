@@ -17,6 +17,7 @@
 #include "foundation/GlobalData.h"
 #include "foundation/KovFile.h"
 #include "game/GameMainScene.h"
+#include "game/OwnDataRig.h"
 #include "game/QuizData.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
@@ -25,6 +26,7 @@
 #include "platform/system/Paths.h"
 #include "platform/system/SystemLanguage.h"
 #include "platform/ui/TextLabel.h"
+#include "scene/EffectsHeard.h"
 #include "scene/MainSceneClass.h"
 #include "scene/PurposeWindow.h"
 #include "scene/SceneTestSupport.h"
@@ -36,32 +38,12 @@ using tundra::GameMainScene;
 using tundra::GlobalData;
 using FLAG = GlobalData::FLAG_ID;
 
-class HouseGame : public scene_test::EngineTest {
+class HouseGame : public gamescene_test::OwnDataRig {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        tundra::RegisterAllComponents();
-        GlobalData::ResetSaveData();
+        UseOwnData("warp");
         GlobalData::SetFlag(GlobalData::FLAG_ID_SCRIPT_001);  // no opening story
-        platform::SystemLanguage::SetOverride({"en-US"});
-        tundra::KovLanguage::Reset();
-        m_dataDir = std::filesystem::temp_directory_path() / ("tundra-warp-" + std::to_string(getpid()));
-        std::filesystem::remove_all(m_dataDir);
-        std::filesystem::create_directories(m_dataDir);
-        platform::Paths::SetDataDirOverride(m_dataDir.string());
-        StartMainScene();
-        GlobalData::Init();
-        ASSERT_TRUE(FramesUntil([] { return GlobalData::IsLoad(); }));
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        tundra::KovFile::WaitForAllJobs();
-        platform::Paths::SetDataDirOverride("");
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dataDir, ignored);
-        platform::SystemLanguage::ClearOverride();
-        tundra::KovLanguage::Reset();
-        GlobalData::ResetSaveData();
+        StartAndLoad();
     }
 
     // The game scene resumed at `view` with these flags set too, until the player explores.
@@ -110,21 +92,8 @@ protected:
     }
 
     // Sound: the effect numbers the main object's channels play now.
-    void Hush() {
-        auto* main = m_game->GetMainScene();
-        for (size_t n = 0; n < main->SeSources().size(); ++n) main->SeStop(int(n));
-    }
-    std::vector<int> Playing() const {
-        auto* main = m_game->GetMainScene();
-        std::vector<int> out;
-        for (platform::AudioSource* source : main->SeSources()) {
-            if (!source->IsPlaying()) continue;
-            for (int n = 0; n < tundra::GLOBAL_SE_COUNT; ++n)
-                if (source->Clip() && main->SeData().Get(n) == source->Clip()) out.push_back(n);
-        }
-        std::sort(out.begin(), out.end());
-        return out;
-    }
+    void Hush() { scene_test::HushEffects(*m_game->GetMainScene()); }
+    std::vector<int> Playing() const { return scene_test::EffectsPlaying(*m_game->GetMainScene()); }
 
     // The message window's text once it has opened; empty when none opened.
     std::string WindowText() {
@@ -133,7 +102,6 @@ protected:
         return w->Object()->FindChild("Window/WindowText")->GetComponent<platform::TextLabel>()->GetText();
     }
 
-    std::filesystem::path m_dataDir;
     platform::SceneObject* m_root = nullptr;
     GameMainScene* m_game = nullptr;
 };

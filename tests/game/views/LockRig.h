@@ -29,6 +29,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/system/SystemLanguage.h"
 #include "platform/ui/TextLabel.h"
+#include "scene/EffectsHeard.h"
 #include "scene/MainSceneClass.h"
 #include "scene/SceneTestSupport.h"
 #include "text/KovLanguage.h"
@@ -219,21 +220,8 @@ protected:
     }
 
     // Sound: what the effect channels play, as effect numbers.
-    void Hush() {
-        auto* main = m_scene->GetMainScene();
-        for (size_t n = 0; n < main->SeSources().size(); ++n) main->SeStop(int(n));
-    }
-    Sounds Playing() {
-        auto* main = m_scene->GetMainScene();
-        Sounds out;
-        for (platform::AudioSource* source : main->SeSources()) {
-            if (!source->IsPlaying()) continue;
-            for (int n = 0; n < tundra::GLOBAL_SE_COUNT; ++n)
-                if (source->Clip() && main->SeData().Get(n) == source->Clip()) out.push_back(n);
-        }
-        std::sort(out.begin(), out.end());
-        return out;
-    }
+    void Hush() { scene_test::HushEffects(*m_scene->GetMainScene()); }
+    Sounds Playing() { return scene_test::EffectsPlaying(*m_scene->GetMainScene()); }
 
     platform::SceneObject* m_root = nullptr;
     LockRigScene* m_scene = nullptr;

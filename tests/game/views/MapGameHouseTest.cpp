@@ -16,6 +16,7 @@
 #include "foundation/GlobalData.h"
 #include "foundation/KovFile.h"
 #include "game/GameMainScene.h"
+#include "game/OwnDataRig.h"
 #include "game/QuizData.h"
 #include "game/views/BG086.h"
 #include "platform/audio/AudioSource.h"
@@ -26,6 +27,7 @@
 #include "platform/system/SystemLanguage.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/TextLabel.h"
+#include "scene/EffectsHeard.h"
 #include "scene/MainSceneClass.h"
 #include "scene/SceneTestSupport.h"
 #include "text/KovLanguage.h"
@@ -65,20 +67,11 @@ bool IsSelfOrBelow(const platform::SceneObject* o, const platform::SceneObject* 
     return false;
 }
 
-class MapGameHouse : public scene_test::EngineTest {
+class MapGameHouse : public gamescene_test::OwnDataRig {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        tundra::RegisterAllComponents();
-        m_dataDir = std::filesystem::temp_directory_path() / ("tundra-mapgame-" + std::to_string(getpid()));
-        std::filesystem::remove_all(m_dataDir);
-        std::filesystem::create_directories(m_dataDir);
-        platform::Paths::SetDataDirOverride(m_dataDir.string());
-        platform::SystemLanguage::SetOverride({"en-US"});
-        tundra::KovLanguage::Reset();
-        StartMainScene();
-        GlobalData::Init();
-        ASSERT_TRUE(FramesUntil([] { return GlobalData::IsLoad(); }));
+        UseOwnData("mapgame");
+        StartAndLoad();
         // After the first ending and story 6, with both machines run once: the map game is open.
         GlobalData::ResetSaveData();
         for (auto f : {GlobalData::FLAG_ID_SCRIPT_001, GlobalData::FLAG_ID_SCRIPT_002, GlobalData::FLAG_ID_SCRIPT_003,
@@ -88,16 +81,6 @@ protected:
             GlobalData::SetFlag(f);
         GlobalData::SetBgNo(28);
         OpenGame();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        tundra::KovFile::WaitForAllJobs();
-        platform::Paths::SetDataDirOverride("");
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dataDir, ignored);
-        platform::SystemLanguage::ClearOverride();
-        tundra::KovLanguage::Reset();
-        GlobalData::ResetSaveData();
     }
 
     // The game scene as the title's continue opens it, up to the moment the player may tap.
@@ -191,27 +174,14 @@ protected:
     }
 
     // Sound: the effects the main object's channels play.
-    void Hush() {
-        auto* main = game->GetMainScene();
-        for (size_t n = 0; n < main->SeSources().size(); ++n) main->SeStop(int(n));
-    }
-    Sounds Playing() const {
-        auto* main = game->GetMainScene();
-        Sounds out;
-        for (platform::AudioSource* source : main->SeSources())
-            if (source->IsPlaying())
-                for (int n = 0; n < tundra::GLOBAL_SE_COUNT; ++n)
-                    if (source->Clip() && main->SeData().Get(n) == source->Clip()) out.push_back(n);
-        std::sort(out.begin(), out.end());
-        return out;
-    }
+    void Hush() { scene_test::HushEffects(*game->GetMainScene()); }
+    Sounds Playing() const { return scene_test::EffectsPlaying(*game->GetMainScene()); }
     bool Hears(int se) const {
         const Sounds s = Playing();
         return std::find(s.begin(), s.end(), se) != s.end();
     }
 
     GameMainScene* game = nullptr;
-    std::filesystem::path m_dataDir;
 };
 
 // A tap on the first page, after `placed` was put there and with `selected` in hand.
