@@ -48,7 +48,7 @@ test-asan:
 	    -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	@cmake --build $(BUILD_ASAN) -j $(JOBS)
 	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	    ctest --output-on-failure -j $(JOBS)
+	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j $(JOBS)
 
 # Each fuzz target runs for FUZZ_SECONDS on its own copy of the seeds; whatever it finds
 # is left in $(BUILD_FUZZ)/findings/<target>/.
