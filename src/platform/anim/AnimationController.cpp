@@ -339,7 +339,8 @@ private:
             }
             Text(l, "name", layer.name, where, false);
             where = "layer " + Quote(layer.name);
-            CheckKeys(l, {"name", "default", "states", "transitions"}, where);
+            CheckKeys(l, {"name", "default", "states", "transitions", "decorative"}, where);
+            Flag(l, "decorative", layer.decorative, where);
             if (const json* states = List(l, "states", where))
                 for (auto& s : *states) State(s, where, layer);
             if (layer.states.empty()) Problem(where, "has no states");

@@ -35,7 +35,9 @@
 // with "arg" an int, bool or string, or no argument.
 //
 // Layers: each has states and transitions; "default" is the state it starts in (the first
-// state when absent). A state may have no clip: it then counts as played through at once.
+// state when absent). "decorative": true marks a layer that only decorates (an endless
+// loop of snow or a bobbing arrow): it holds still while the player is away (IdleClock).
+// A state may have no clip: it then counts as played through at once.
 // "loop" defaults to false and "speed" (a multiplier of clip time, >= 0) to 1.
 //
 // Transitions: "from" a state name or "*" (any state), "to" a state of the same layer.
@@ -122,6 +124,7 @@ struct AnimLayer {
     int defaultState = -1;  // -1 only for a layer without states
     std::vector<AnimState> states;
     std::vector<AnimTransition> transitions;
+    bool decorative = false;  // rests while the player is away
 
     int FindState(std::string_view stateName) const;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/anim/IdleClock.h"
 #include "platform/core/HandlerLookup.h"
 #include "platform/core/Log.h"
 #include "platform/core/Schema.h"
@@ -269,8 +270,12 @@ void AnimationStateMachine::LateUpdate(float dt) {
     if (!m_data) return;
     const unsigned binds = m_binds;
 
+    // A decorative layer at rest does not step at all: no transition, no time, no event.
+    const bool resting = IdleClock::DecorationsResting();
+    auto rests = [&](size_t i) { return resting && m_data->Layers()[i].decorative; };
+
     // Transitions
-    for (size_t i = 0; i < m_layers.size(); ++i) m_picked[i] = PickTransition(i);
+    for (size_t i = 0; i < m_layers.size(); ++i) m_picked[i] = rests(i) ? -1 : PickTransition(i);
     for (size_t i = 0; i < m_layers.size(); ++i) {
         if (m_picked[i] < 0) continue;
         for (const AnimCondition& c : m_data->Layers()[i].transitions[size_t(m_picked[i])].conditions)
@@ -282,7 +287,7 @@ void AnimationStateMachine::LateUpdate(float dt) {
     // Time, events, pose. Handlers may jump this machine elsewhere or swap its controller;
     // after each one the step checks that the layer is still where it was.
     for (size_t i = 0; i < m_layers.size(); ++i) {
-        if (m_layers[i].state < 0) continue;
+        if (m_layers[i].state < 0 || rests(i)) continue;
         const unsigned entries = m_layers[i].entries;
         auto moved = [&] { return m_binds != binds || m_layers[i].entries != entries; };
         if (m_layers[i].entryPending) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "platform/anim/IdleClock.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
@@ -155,6 +156,7 @@ void Engine::Frame(float dt, const std::function<void()>& feedInput) {
     if (feedInput) feedInput();
     EventSystem::Instance().Process(input, View());
     for (KeyAction action : input.KeyActions()) DispatchKeyAction(action);
+    IdleClock::Tick(dt, !input.Events().empty() || !input.KeyActions().empty() || !input.Touches().empty());
     // (3)-(5) Start, Update, LateUpdate
     m_updater.Run(dt);
     // (6) audio

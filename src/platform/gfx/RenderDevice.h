@@ -10,6 +10,8 @@ namespace platform {
 // handle again, and one drawn by a later renderer uploads itself anew.
 struct RenderDevice {
     SDL_Renderer* sdl = nullptr;
+    // SDL's software renderer, whose costs differ (see RowOrder).
+    bool software = false;
     ~RenderDevice();
 };
 

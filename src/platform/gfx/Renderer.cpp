@@ -86,6 +86,8 @@ std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool vsync, Re
     if (sdl) {
         r->m_device = std::make_shared<RenderDevice>();
         r->m_device->sdl = sdl;
+        SDL_RendererInfo info;
+        r->m_device->software = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         return r;
     }
     // Software: the frame is drawn exactly as a headless screenshot is, into a surface of
@@ -139,6 +141,7 @@ bool Renderer::CreateSoftware(int width, int height) {
     m_surface = surface;
     m_device = std::make_shared<RenderDevice>();
     m_device->sdl = sdl;
+    m_device->software = true;
     return true;
 }
 
@@ -246,6 +249,7 @@ void Renderer::RenderView(Camera* camera, const std::vector<SceneObject*>& roots
     m_pass.width = width;
     m_pass.height = height;
     m_pass.part = part;
+    m_nextPiece = 0;
     m_pass.ppu = float(height) / (2 * size);
     const float k = m_pass.ppu;
     m_pass.view = {k, 0, 0, -k, width * 0.5f - eye.x * k, height * 0.5f + eye.y * k};
@@ -255,8 +259,9 @@ void Renderer::RenderView(Camera* camera, const std::vector<SceneObject*>& roots
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
     if (bands) {
         SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-        if (part) SDL_RenderFillRect(sdl, part);  // a clear would ignore the clip
-        else SDL_RenderClear(sdl);
+        // A clear would ignore the clip; an empty rectangle is still a pixel to SDL.
+        if (!part) SDL_RenderClear(sdl);
+        else if (!SDL_RectEmpty(part)) SDL_RenderFillRect(sdl, part);
         const int w = int(std::lround(m_designSize.x * k)), h = int(std::lround(m_designSize.y * k));
         SDL_Rect area{int(std::lround((width - w) * 0.5f)), int(std::lround((height - h) * 0.5f)), w, h};
         if (part && !SDL_IntersectRect(&area, part, &area)) area = {0, 0, 0, 0};
@@ -297,9 +302,14 @@ void Renderer::Walk(SceneObject& object, const Affine& parentWorld, float parent
     const float alpha = parentAlpha * object.Alpha();
     if (alpha <= 0) return;  // nothing below can show
     ++m_stats.objects;
-    if (m_trackPieces) m_piece = m_nextPiece++;
+    const int piece = m_nextPiece++;
+    if (m_trackPieces) m_piece = piece;
     const Affine world = parentWorld * object.LocalMatrix();
+    // Drawing a part again after its pieces' places are known: a piece elsewhere is skipped.
+    const bool elsewhere = m_cullPieces && m_pass.part && size_t(piece) < m_pieceBounds.size() &&
+                           !SDL_HasIntersection(&m_pieceBounds[size_t(piece)], m_pass.part);
     for (auto& c : object.Components()) {
+        if (elsewhere) break;
         if (!c->IsEnabled()) continue;
         if (auto* d = dynamic_cast<Drawable*>(c.get())) {
             DrawContext context{*this, object, world, alpha};
@@ -311,11 +321,6 @@ void Renderer::Walk(SceneObject& object, const Affine& parentWorld, float parent
 
 void Renderer::DrawQuad(const Affine& world, Vec2 centre, Vec2 size, Color color, Texture2D* texture, bool snap) {
     if (size.x == 0 || size.y == 0 || color.a <= 0) return;
-    SDL_Texture* sdlTexture = nullptr;
-    if (texture) {
-        sdlTexture = texture->Prepare(m_device);
-        if (!sdlTexture) return;
-    }
     const Affine m = m_pass.view * world;
     const float hw = size.x * 0.5f, hh = size.y * 0.5f;
     Vec2 p[4] = {m.Apply({centre.x - hw, centre.y + hh}), m.Apply({centre.x + hw, centre.y + hh}),
@@ -343,18 +348,43 @@ void Renderer::DrawQuad(const Affine& world, Vec2 centre, Vec2 size, Color color
     if (maxX <= 0 || maxY <= 0 || minX >= m_pass.width || minY >= m_pass.height) return;
     // Drawing only part of the frame: SDL would still prepare the whole quad before clipping.
     if (m_pass.part &&
-        (maxX <= m_pass.part->x || maxY <= m_pass.part->y || minX >= m_pass.part->x + m_pass.part->w ||
-         minY >= m_pass.part->y + m_pass.part->h))
+        (SDL_RectEmpty(m_pass.part) || maxX <= m_pass.part->x || maxY <= m_pass.part->y ||
+         minX >= m_pass.part->x + m_pass.part->w || minY >= m_pass.part->y + m_pass.part->h))
         return;
 
+    SDL_Texture* sdlTexture = nullptr;
+    bool upright = false;
+    if (texture) {
+        sdlTexture = PrepareTexture(*texture, m, p, upright);
+        if (!sdlTexture) return;
+    }
+
     const SDL_Color c{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
-    // Textures are stored bottom row first, so the top of the quad samples v = 1.
+    // Textures are stored bottom row first, so the top of the quad samples v = 1, unless
+    // the device holds them the other way up.
     static constexpr SDL_FPoint kUv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    static constexpr SDL_FPoint kUprightUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     SDL_Vertex vertices[4];
-    for (int i = 0; i < 4; ++i) vertices[i] = {{p[i].x, p[i].y}, c, kUv[i]};
+    for (int i = 0; i < 4; ++i) vertices[i] = {{p[i].x, p[i].y}, c, upright ? kUprightUv[i] : kUv[i]};
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(Sdl(), sdlTexture, vertices, 4, kIndices, 6);
     ++m_stats.quads;
+}
+
+SDL_Texture* Renderer::PrepareTexture(Texture2D& texture, const Affine& m, const Vec2 (&p)[4], bool& upright) {
+    upright = false;
+    // Only an upright rectangle the right way round is copied as a rectangle by the
+    // software renderer; turned or mirrored quads keep the stored rows and the flip.
+    if (!m_device->software || m.b != 0 || m.c != 0 || !(m.a > 0) || !(m.d < 0))
+        return texture.Prepare(m_device, RowOrder::BottomFirst);
+    upright = true;
+    // The size in whole pixels the software renderer gives the rectangle, truncating as it does.
+    const float w = p[1].x - p[0].x, h = p[3].y - p[0].y;
+    if (!(w < 16384 && h < 16384)) return nullptr;
+    const int pw = int(w), ph = int(h);
+    if (pw == texture.Width() && ph == texture.Height()) return texture.Prepare(m_device, RowOrder::TopFirst);
+    if (pw <= 0 || ph <= 0) return nullptr;  // too thin to cover a pixel: SDL draws nothing either
+    return texture.PrepareScaled(m_device, pw, ph);
 }
 
 // Change detection. The walk below mirrors RenderCameraTargets, RenderView and Walk: what
@@ -430,8 +460,9 @@ namespace {
 
 // The parts a frame draws again: few enough that walking the tree once per part stays
 // cheap, and each close to the changes it covers, so scattered small changes (snowflakes,
-// a blinking arrow) cost their own area and not the rectangle around all of them.
-constexpr size_t kMaxParts = 8;
+// a blinking arrow) cost their own area and not the rectangle around all of them. A walk
+// that draws a few small pictures costs far less than blending one large area, hence many.
+constexpr size_t kMaxParts = 32;
 
 int Area(const SDL_Rect& r) { return r.w * r.h; }
 
@@ -473,33 +504,35 @@ void AddPart(std::vector<SDL_Rect>& parts, const SDL_Rect& rect) {
         }
 }
 
-bool Covered(const SDL_Rect& rect, const std::vector<SDL_Rect>& parts) {
-    if (SDL_RectEmpty(&rect)) return true;
-    for (const SDL_Rect& p : parts) {
-        SDL_Rect both;
-        if (SDL_IntersectRect(&p, &rect, &both) && SDL_RectEquals(&both, &rect)) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 bool Renderer::RenderIfChanged(const std::vector<SceneObject*>& roots) {
     if (!HasChanged(roots)) return false;
     // A software window keeps its last frame in its own surface, so a frame where only some
     // objects changed is drawn again only where they were and where they are now.
-    bool inPart = m_window && m_surface && !m_invalid && !m_signedTargets && m_next.SameLayout(m_shown) &&
-                  m_pieceBounds.size() == m_next.PieceCount();
-    m_parts.clear();
-    if (inPart)
-        for (size_t i = 0; i < m_pieceBounds.size(); ++i)
-            if (!m_next.SamePiece(m_shown, i)) AddPart(m_parts, m_pieceBounds[i]);
-    // What changed drew nothing before (a line about to be typed): where it goes is not
-    // known yet, so this frame is drawn whole.
-    if (m_parts.empty()) inPart = false;
+    const bool inPart = m_window && m_surface && !m_invalid && !m_signedTargets && m_next.SameLayout(m_shown) &&
+                        m_pieceBounds.size() == m_next.PieceCount();
     std::swap(m_shown, m_next);
     m_invalid = false;
-    if (!inPart) {
+    m_parts.clear();
+    if (inPart) {
+        // Where the changed objects are now: a pass that draws nothing still notes where
+        // every piece would go.
+        m_shownBounds.swap(m_pieceBounds);
+        static constexpr SDL_Rect kNowhere{0, 0, 0, 0};
+        RenderTracked(roots, &kNowhere);
+        for (size_t i = 0; i < m_pieceBounds.size(); ++i)
+            if (!m_shown.SamePiece(m_next, i)) {
+                AddPart(m_parts, m_shownBounds[i]);
+                AddPart(m_parts, m_pieceBounds[i]);
+            }
+    }
+    long area = 0;
+    for (const SDL_Rect& part : m_parts) area += long(part.w) * part.h;
+    // Nothing to draw again (a change that shows nowhere), or so much that one walk over
+    // the whole frame is cheaper than a walk per part: the frame is drawn whole.
+    if (m_parts.empty() || area * 2 > long(Width()) * Height()) {
+        m_parts.clear();
         m_stats = {};
         RenderCameraTargets(roots);
         SDL_SetRenderTarget(Sdl(), nullptr);
@@ -508,20 +541,10 @@ bool Renderer::RenderIfChanged(const std::vector<SceneObject*>& roots) {
         m_lastPart = {0, 0, Width(), Height()};
         return true;
     }
-    // Where the changed objects are now is known only once they are drawn (every pass
-    // notes every piece's bounds, drawn or not): what lies outside the parts drawn becomes
-    // a part too, and the parts are drawn again.
-    for (int pass = 0; pass < 2; ++pass) {
-        m_stats = {};
-        for (const SDL_Rect& part : m_parts) RenderTracked(roots, &part);
-        bool covered = true;
-        for (size_t i = 0; i < m_pieceBounds.size(); ++i)
-            if (!m_shown.SamePiece(m_next, i) && !Covered(m_pieceBounds[i], m_parts)) {
-                AddPart(m_parts, m_pieceBounds[i]);
-                covered = false;
-            }
-        if (covered) break;
-    }
+    m_stats = {};
+    m_cullPieces = true;
+    for (const SDL_Rect& part : m_parts) RenderView(MainCamera(roots), roots, Width(), Height(), true, &part);
+    m_cullPieces = false;
     m_lastPart = {0, 0, 0, 0};
     for (const SDL_Rect& part : m_parts) SDL_UnionRect(&m_lastPart, &part, &m_lastPart);
     PresentParts(m_parts);
@@ -531,7 +554,6 @@ bool Renderer::RenderIfChanged(const std::vector<SceneObject*>& roots) {
 void Renderer::RenderTracked(const std::vector<SceneObject*>& roots, const SDL_Rect* part) {
     m_pieceBounds.assign(m_shown.PieceCount(), SDL_Rect{0, 0, 0, 0});
     m_trackPieces = true;
-    m_nextPiece = 0;
     m_piece = -1;
     RenderView(MainCamera(roots), roots, Width(), Height(), true, part);
     m_trackPieces = false;

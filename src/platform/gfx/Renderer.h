@@ -12,6 +12,7 @@
 #include "platform/input/ViewMapping.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Window;
 
@@ -134,6 +135,10 @@ private:
     void RenderView(Camera* camera, const std::vector<SceneObject*>& roots, int width, int height, bool bands,
                     const SDL_Rect* part = nullptr);
     void Walk(SceneObject& object, const Affine& parentWorld, float parentAlpha);
+    // The device texture for a quad whose corners on the output are `p` (top left, top
+    // right, bottom right, bottom left) under `m`; `upright` says whether its rows run top
+    // first. Null when nothing is to be drawn.
+    SDL_Texture* PrepareTexture(Texture2D& texture, const Affine& m, const Vec2 (&p)[4], bool& upright);
     void SignWalk(SceneObject& object, const Affine& parentWorld, float parentAlpha, FrameSignature& out) const;
     // The roots in drawing order (by scene sort order, equal orders as given) into m_drawRoots.
     void SortRoots(const std::vector<SceneObject*>& roots);
@@ -156,9 +161,11 @@ private:
     bool m_signedTargets = false;  // a camera renders into a target: frames are drawn whole
     // Where each piece of m_shown was drawn on the output (pixels, y down).
     std::vector<SDL_Rect> m_pieceBounds;
+    std::vector<SDL_Rect> m_shownBounds;  // the same for the frame before, while a part is drawn
     SDL_Rect m_lastPart{0, 0, 0, 0};
     std::vector<SDL_Rect> m_parts;  // drawn again in the last frame
     bool m_trackPieces = false;
+    bool m_cullPieces = false;  // Walk skips the drawables of pieces whose bounds miss the part
     int m_piece = -1;
     int m_nextPiece = 0;
 };

@@ -31,12 +31,15 @@ Texture2D::Texture2D(int width, int height) { Resize(width, height); }
 
 Texture2D::~Texture2D() { ReleaseTexture(); }
 
+void Texture2D::Release(DeviceTexture& t) {
+    if (t.texture && !m_device.expired()) SDL_DestroyTexture(t.texture);
+    t = {};
+}
+
 void Texture2D::ReleaseTexture() {
-    if (m_texture && !m_device.expired()) SDL_DestroyTexture(m_texture);
-    m_texture = nullptr;
+    for (DeviceTexture& t : m_uploads) Release(t);
+    for (DeviceTexture& t : m_scaled) Release(t);
     m_device.reset();
-    m_textureWidth = m_textureHeight = 0;
-    m_uploadedVersion = 0;
 }
 
 void Texture2D::Resize(int width, int height) {
@@ -100,7 +103,8 @@ void Texture2D::SetPixel(int x, int y, Rgba8 c) {
 void Texture2D::SetFilter(FilterMode filter) {
     if (filter == m_filter) return;
     m_filter = filter;
-    m_filterChanged = true;
+    for (DeviceTexture& t : m_uploads) t.filterChanged = true;
+    for (DeviceTexture& t : m_scaled) t.version = 0;  // stretched the other way
 }
 
 std::shared_ptr<Texture2D> PngDecodeJob::GetTexture() const { return IsEnd() ? m_texture : nullptr; }
@@ -222,37 +226,124 @@ bool Texture2D::SavePng(const std::string& path) const {
     return ok;
 }
 
-SDL_Texture* Texture2D::Prepare(const std::shared_ptr<RenderDevice>& device) {
+SDL_Texture* Texture2D::Prepare(const std::shared_ptr<RenderDevice>& device, RowOrder order) {
     if (Empty() || !device || !device->sdl) return nullptr;
     if (m_device.lock() != device) ReleaseTexture();
-    if (m_texture && (m_textureWidth != m_width || m_textureHeight != m_height)) ReleaseTexture();
-    if (!m_texture) {
-        m_texture = SDL_CreateTexture(device->sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, m_width, m_height);
-        if (!m_texture) {
+    m_device = device;
+    DeviceTexture& t = m_uploads[order == RowOrder::TopFirst ? 1 : 0];
+    if (t.texture && (t.width != m_width || t.height != m_height)) Release(t);
+    if (!t.texture) {
+        // Streaming on a software device, so the stretched copy can read the pixels back
+        // from the device instead of decoding the file again.
+        const int access = device->software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+        t.texture = SDL_CreateTexture(device->sdl, SDL_PIXELFORMAT_RGBA32, access, m_width, m_height);
+        if (!t.texture) {
             Log::Once("GFX", std::string("cannot create a texture: ") + SDL_GetError());
             return nullptr;
         }
-        m_device = device;
-        m_textureWidth = m_width;
-        m_textureHeight = m_height;
-        m_uploadedVersion = 0;
-        m_filterChanged = true;
-        SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_BLEND);
+        t.width = m_width;
+        t.height = m_height;
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     }
-    if (m_uploadedVersion != m_version) {
-        // Rows go up as they are stored, bottom row first; the renderer samples the
-        // texture upside down to match.
+    if (t.version != m_version) {
         EnsurePixels();
-        SDL_UpdateTexture(m_texture, nullptr, m_pixels.data(), m_width * 4);
-        m_uploadedVersion = m_version;
+        const int pitch = m_width * 4;
+        if (order == RowOrder::TopFirst)
+            SDL_UpdateTexture(t.texture, nullptr, &m_pixels[size_t(m_height - 1) * size_t(pitch)], -pitch);
+        else
+            SDL_UpdateTexture(t.texture, nullptr, m_pixels.data(), pitch);
+        t.version = m_version;
     }
     // The device has the picture now, and the file has it for anyone who asks.
     if (!m_file.empty()) std::vector<uint8_t>().swap(m_pixels);
-    if (m_filterChanged) {
-        SDL_SetTextureScaleMode(m_texture, m_filter == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        m_filterChanged = false;
+    if (t.filterChanged) {
+        SDL_SetTextureScaleMode(t.texture, m_filter == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        t.filterChanged = false;
     }
-    return m_texture;
+    return t.texture;
+}
+
+SDL_Surface* Texture2D::BottomFirstSurface() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, m_width, m_height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    const size_t rowBytes = size_t(m_width) * 4;
+    auto* out = static_cast<uint8_t*>(s->pixels);
+    const DeviceTexture& top = m_uploads[1];
+    void* locked = nullptr;
+    int pitch = 0;
+    if (m_pixels.empty() && top.texture && top.version == m_version &&
+        SDL_LockTexture(top.texture, nullptr, &locked, &pitch) == 0) {
+        const auto* in = static_cast<const uint8_t*>(locked);
+        for (int y = 0; y < m_height; ++y)
+            std::memcpy(out + size_t(y) * s->pitch, in + size_t(m_height - 1 - y) * size_t(pitch), rowBytes);
+        SDL_UnlockTexture(top.texture);
+        return s;
+    }
+    EnsurePixels();
+    for (int y = 0; y < m_height; ++y) std::memcpy(out + size_t(y) * s->pitch, &m_pixels[y * rowBytes], rowBytes);
+    return s;
+}
+
+SDL_Texture* Texture2D::PrepareScaled(const std::shared_ptr<RenderDevice>& device, int width, int height) {
+    if (Empty() || !device || !device->sdl || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+        return nullptr;
+    if (m_device.lock() != device) ReleaseTexture();
+    m_device = device;
+    DeviceTexture& scaled = ScaledSlot(width, height);
+    scaled.lastUse = ++m_scaledUses;
+    if (scaled.texture && scaled.version == m_version) return scaled.texture;
+
+    // What the software renderer does for a flipped, stretched draw: stretch the stored
+    // rows into an ARGB8888 picture of the drawn size (through one of the source's format
+    // when smoothing), then turn it the right way up. Its last step, the blend onto the
+    // screen, is then the unscaled copy of this picture.
+    SDL_Surface* source = BottomFirstSurface();
+    if (!m_file.empty()) std::vector<uint8_t>().swap(m_pixels);  // as for any picture on a device
+    SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = source && stretched;
+    if (ok) SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    if (ok && m_filter == FilterMode::Linear) {
+        SDL_Surface* smooth = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        ok = smooth && SDL_SoftStretchLinear(source, nullptr, smooth, nullptr) == 0 &&
+             SDL_SetSurfaceBlendMode(smooth, SDL_BLENDMODE_NONE) == 0 &&
+             SDL_BlitSurface(smooth, nullptr, stretched, nullptr) == 0;
+        if (smooth) SDL_FreeSurface(smooth);
+    } else if (ok) {
+        ok = SDL_BlitScaled(source, nullptr, stretched, nullptr) == 0;
+    }
+    if (ok && !scaled.texture) {
+        scaled.texture =
+            SDL_CreateTexture(device->sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+        ok = scaled.texture != nullptr;
+        if (ok) SDL_SetTextureBlendMode(scaled.texture, SDL_BLENDMODE_BLEND);
+    }
+    if (ok) {
+        const int pitch = stretched->pitch;
+        const auto* lastRow = static_cast<const uint8_t*>(stretched->pixels) + size_t(height - 1) * size_t(pitch);
+        ok = SDL_UpdateTexture(scaled.texture, nullptr, lastRow, -pitch) == 0;
+    }
+    if (source) SDL_FreeSurface(source);
+    if (stretched) SDL_FreeSurface(stretched);
+    if (!ok) {
+        Log::Once("GFX", std::string("cannot stretch a picture: ") + SDL_GetError());
+        Release(scaled);
+        return nullptr;
+    }
+    scaled.width = width;
+    scaled.height = height;
+    scaled.version = m_version;
+    return scaled.texture;
+}
+
+Texture2D::DeviceTexture& Texture2D::ScaledSlot(int width, int height) {
+    DeviceTexture* pick = &m_scaled[0];
+    for (DeviceTexture& t : m_scaled) {
+        if (t.texture && t.width == width && t.height == height) return t;
+        const bool better = pick->texture && (!t.texture || t.lastUse < pick->lastUse);
+        if (better) pick = &t;
+    }
+    Release(*pick);
+    return *pick;
 }
 
 }  // namespace platform

@@ -21,6 +21,13 @@ struct Rgba8 {
 
 enum class FilterMode { Point, Linear };
 
+// Which way the rows of a device texture run. The pixels are stored bottom row first and a
+// quad samples them upside down to match, which costs an accelerated device nothing. SDL's
+// software renderer copies an upright rectangle straight into the clipped area, but sends a
+// flipped one through full-size temporary pictures on every draw, however small the clip:
+// there upright rectangles take the rows top first and draw them as they lie.
+enum class RowOrder { BottomFirst, TopFirst };
+
 class Texture2D;
 
 // A picture from outside decoded on a worker thread of its own, polled from the main
@@ -95,8 +102,15 @@ public:
     FilterMode Filter() const { return m_filter; }
     void SetFilter(FilterMode filter);
 
-    // The SDL texture for this renderer, uploaded if the pixels changed since.
-    SDL_Texture* Prepare(const std::shared_ptr<RenderDevice>& device);
+    // The SDL texture for this renderer with its rows in `order`, uploaded if the pixels
+    // changed since.
+    SDL_Texture* Prepare(const std::shared_ptr<RenderDevice>& device, RowOrder order = RowOrder::BottomFirst);
+    // Software devices: the picture stretched to `width` x `height` pixels, top row first,
+    // exactly as the software renderer stretches it for a flipped draw at that size, so an
+    // unscaled copy of it puts the same pixels on the screen as the stretched draw would,
+    // at the cost of the clipped area alone. A few sizes are kept (one picture may be drawn
+    // at several: the snowflakes), the least recently drawn giving way to a new one.
+    SDL_Texture* PrepareScaled(const std::shared_ptr<RenderDevice>& device, int width, int height);
 
 private:
     // Takes the surface (null: the load failed) and frees it. Null and the reason in
@@ -112,7 +126,22 @@ private:
     // Check, then decode as PNG only; safe on any thread once SDL_image is up.
     static std::shared_ptr<Texture2D> CheckAndDecode(std::span<const uint8_t> bytes, const PictureLimits& limits,
                                                      std::string& error);
+    // One texture on the device: the pixels in one row order, or the stretched copy.
+    struct DeviceTexture {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;  // of the texture
+        uint64_t version = 0;       // of the pixels it holds; 0 = none yet
+        bool filterChanged = true;
+        uint64_t lastUse = 0;       // stretched copies: which to let go first
+    };
+    static constexpr int kScaledSizes = 4;
     void ReleaseTexture();
+    void Release(DeviceTexture& t);
+    // The stretched copy of that size, or an empty slot for it (the least recently used).
+    DeviceTexture& ScaledSlot(int width, int height);
+    // The picture's pixels, bottom row first, into a new RGBA32 surface: from the device's
+    // top-first copy when there is one, so a file is not decoded again, else from memory.
+    SDL_Surface* BottomFirstSurface();
 
     int m_width = 0;
     int m_height = 0;
@@ -123,10 +152,9 @@ private:
     uint64_t m_version = 1;
 
     RenderDeviceRef m_device;
-    SDL_Texture* m_texture = nullptr;
-    int m_textureWidth = 0, m_textureHeight = 0;
-    uint64_t m_uploadedVersion = 0;
-    bool m_filterChanged = true;
+    DeviceTexture m_uploads[2];  // by RowOrder
+    DeviceTexture m_scaled[kScaledSizes];
+    uint64_t m_scaledUses = 0;
 };
 
 }  // namespace platform

@@ -160,7 +160,8 @@ TEST(PartFrameTest, DrawingOnlyTheChangedPartsShowsTheWholeFrame) {
         {"name": "Group", "pos": [0, 150], "size": [300, 300], "children": [
             {"name": "Picture", "pos": [-40, 10], "size": [170, 130], "components": [{"type": "Image"}]},
             {"name": "Dot", "pos": [60, -40], "size": [37, 23], "components": [{"type": "Image", "m_color": "#ffcc0080"}]}]},
-        {"name": "Label", "pos": [0, -250], "size": [420, 90], "components": [{"type": "TextLabel", "m_text": "Th"}]}]})",
+        {"name": "Label", "pos": [0, -250], "size": [420, 90], "components": [{"type": "TextLabel", "m_text": "Th"}]},
+        {"name": "Line", "pos": [0, -360], "size": [420, 60], "components": [{"type": "TextLabel", "m_text": ""}]}]})",
                                   "fixture", scene.Root());
     ASSERT_TRUE(r.ok) << r.error;
     // A picture with detail in every texel, so a sampling shift at a clipped edge shows.
@@ -196,6 +197,8 @@ TEST(PartFrameTest, DrawingOnlyTheChangedPartsShowsTheWholeFrame) {
         const std::vector<Step> steps = {
             {"a small move", [&] { root.FindChild("Group/Dot")->SetPosition({61.5f, -40.25f}); }, true},
             {"a letter typed", [&] { root.FindChild("Label")->GetComponent<TextLabel>()->SetText("The"); }, true},
+            {"the first letter of a line that showed nothing",
+             [&] { root.FindChild("Line")->GetComponent<TextLabel>()->SetText("S"); }, true},
             {"a scaled picture", [&] { root.FindChild("Group/Picture")->Local().scale = {1.13f, 0.91f}; }, true},
             {"a turned picture", [&] { root.FindChild("Group/Picture")->Local().rotation = 7; }, true},
             {"a group fading", [&] { root.FindChild("Group")->SetAlpha(0.6f); }, true},
