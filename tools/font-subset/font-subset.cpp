@@ -82,6 +82,16 @@ bool DrawsNothing(uint32_t cp) {
            (cp >= 0x2060 && cp <= 0x206F) || (cp >= 0xFE00 && cp <= 0xFE0F) || cp == 0xFEFF;
 }
 
+// Characters the shaper draws through others: Thai and Lao SARA AM are drawn as NIKHAHIT
+// followed by SARA AA, so a font that keeps the vowel must keep those two as well.
+std::vector<uint32_t> DrawnWith(uint32_t cp) {
+    switch (cp) {
+    case 0x0E33: return {0x0E4D, 0x0E32};
+    case 0x0EB3: return {0x0ECD, 0x0EB2};
+    default: return {};
+    }
+}
+
 struct Need {
     std::vector<std::set<uint32_t>> perFamily = std::vector<std::set<uint32_t>>(fonts::FONT_FAMILY_COUNT);
 };
@@ -118,6 +128,8 @@ bool ReadTable(const std::string& path, const std::vector<Source>& regular, Need
                 for (fonts::FONT_FAMILY f : chain) {
                     if (!regular[size_t(f)].covers.count(cp)) continue;
                     need.perFamily[size_t(f)].insert(cp);
+                    for (uint32_t part : DrawnWith(cp))
+                        if (regular[size_t(f)].covers.count(part)) need.perFamily[size_t(f)].insert(part);
                     found = true;
                     break;
                 }
