@@ -3,36 +3,25 @@
 // the text.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "ProgramRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using tools_test::Exec;
+using tools_test::ProgramRun;
 
 // The tool with the build's fonts over one table whose only row is `id` with `text` in
 // column `lang` (and the English beside it).
-ToolRun CutFor(const fs::path& dir, const std::string& id, const std::string& lang, const std::string& text) {
+ProgramRun CutFor(const fs::path& dir, const std::string& id, const std::string& lang, const std::string& text) {
     const fs::path table = dir / "table.json";
     std::ofstream(table) << nlohmann::json::array({{"ID", "EN", lang}, {id, "Hello", text}}).dump();
     std::vector<std::string> args = {TUNDRA_FONT_SUBSET_BINARY, "--out", (dir / "fonts").string()};
@@ -40,26 +29,10 @@ ToolRun CutFor(const fs::path& dir, const std::string& id, const std::string& la
     for (std::string line; std::getline(fonts, line);)
         if (!line.empty()) args.push_back(line);
     args.push_back(table.string());
-    const std::string outPath = (dir / "out.txt").string(), errPath = (dir / "err.txt").string();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (!freopen(outPath.c_str(), "w", stdout) || !freopen(errPath.c_str(), "w", stderr)) _exit(126);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(outPath), Slurp(errPath)};
+    return Exec(std::move(args));
 }
 
-fs::path NewDir() {
-    char pattern[] = "/tmp/tundra-fonts-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    return dir ? fs::path(dir) : fs::path();
-}
+fs::path NewDir() { return tools_test::NewDir(); }
 
 // The names of the cut fonts the build makes (the NAME of each --font NAME=PATH).
 std::vector<std::string> CutNames() {
@@ -94,9 +67,9 @@ TEST(FontSubset, KeepsWhatEachLanguageDrawsAndRefusesATextNoFontOfItsLanguageHas
         SCOPED_TRACE(std::string(c.lang) + " " + c.text);
         const fs::path plain = NewDir(), dir = NewDir();
         ASSERT_FALSE(plain.empty() || dir.empty());
-        const ToolRun base = CutFor(plain, "ST_PROBE", c.lang, "Hello");
+        const ProgramRun base = CutFor(plain, "ST_PROBE", c.lang, "Hello");
         ASSERT_EQ(base.exitCode, 0) << base.err;
-        const ToolRun run = CutFor(dir, "ST_PROBE", c.lang, c.text);
+        const ProgramRun run = CutFor(dir, "ST_PROBE", c.lang, c.text);
         if (c.font) {
             EXPECT_EQ(run.exitCode, 0) << run.err;
             // The text's glyphs are kept in its language's font, which grows by them.
