@@ -2,6 +2,7 @@
 
 #include "foundation/GlobalData.h"
 #include "foundation/KovFile.h"
+#include "platform/gfx/TextureCache.h"
 
 namespace tundra {
 
@@ -11,6 +12,10 @@ void BootScene::Start() {
     ParentScene::Start();
     AdInit();
     GlobalData::Init();
+    // The title's pictures decode while the boot waits for the texts and the save, so its
+    // first frame draws at once. Not the game scene's: the whole house would not fit.
+    if (g_sceneAfterBoot == SCENE_NO::TITLE_SCENE_ID)
+        platform::TextureCache::PrefetchScene(GetSceneString(SCENE_NO::TITLE_SCENE_ID));
     m_phase = BOOT_SCENE_INIT_PHASE;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Schema.h"
+#include "platform/input/FramePacer.h"
 #include "platform/input/Screen.h"
 #include "platform/ui/TextLabel.h"
 #include "scene/CameraAwake.h"
@@ -95,16 +96,29 @@ void MainSceneClass::Update(float) {
         m_screenSize = screen;
         OnScreenSizeChanged();
     }
+    if (m_sceneLoad && m_sceneLoad->IsDone()) {
+        m_sceneLoad.reset();
+        platform::FramePacer::NextFrameAtOnce();  // the new scene's first picture
+    }
     if (m_scene != m_nextScene) {
         SetLoadingVisible(true);
         auto& scenes = platform::SceneManager::Instance();
         if (!m_scene.empty()) scenes.UnloadSceneAsync(m_scene);
         m_scene = m_nextScene;
-        if (!m_scene.empty()) scenes.LoadSceneAsync(m_scene);
+        if (!m_scene.empty()) {
+            m_sceneLoad = scenes.LoadSceneAsync(m_scene);
+            platform::FramePacer::NextFrameAtOnce();  // the load is carried out next frame
+        }
     }
 }
 
 // Scene switch and screen
+
+void MainSceneClass::NextScene(const std::string& next) {
+    m_nextScene = next;
+    // The switch is made on the main object's next frame: no reason to wait a frame for it.
+    if (m_nextScene != m_scene) platform::FramePacer::NextFrameAtOnce();
+}
 
 void MainSceneClass::SetLoadingVisible(bool visible) {
     if (m_loadingAnim) m_loadingAnim->SetActive(visible);
@@ -128,9 +142,17 @@ void MainSceneClass::SetRelease() { SetDebugTextActive(false); }
 
 std::shared_ptr<platform::SoundClip> MainSceneClass::BgmClip(int no) {
     if (no < 0) return nullptr;
-    if (no < m_bgmData.Size()) return m_bgmData.Get(no);
-    if (m_soundList) return m_soundList->m_bgmData.Get(no - m_bgmData.Size());
-    return nullptr;
+    SoundClipList* list = &m_bgmData;
+    if (no >= m_bgmData.Size()) {
+        if (!m_soundList) return nullptr;
+        list = &m_soundList->m_bgmData;
+        no -= m_bgmData.Size();
+    }
+    // A piece of music takes a frame or more to decode: it is decoded on a worker, and
+    // the list finds it in the clip cache. The music source starts it once it is ready.
+    if (no < list->Size() && !list->Paths()[size_t(no)].empty())
+        platform::SoundClip::LoadInBackground(list->Paths()[size_t(no)]);
+    return list->Get(no);
 }
 
 void MainSceneClass::BGMPlay(int no) {

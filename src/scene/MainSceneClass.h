@@ -9,6 +9,7 @@
 
 namespace platform {
 class AssetHandle;
+struct SceneOperation;
 class AudioSource;
 class SceneObject;
 class SoundClip;
@@ -47,7 +48,7 @@ public:
     // the current scene as it is, never loaded twice.
     void SetFirstScene(const std::string& name) { m_firstScene = name; }
     const std::string& GetFirstScene() const { return m_firstScene; }
-    void NextScene(const std::string& next) { m_nextScene = next; }
+    void NextScene(const std::string& next);
     const std::string& CurrentScene() const { return m_scene; }
     const std::string& GetNextScene() const { return m_nextScene; }
     void SetLoadingVisible(bool visible);
@@ -118,6 +119,7 @@ private:
     std::string m_firstScene = kFirstScene;
     std::string m_scene;
     std::string m_nextScene;
+    std::shared_ptr<platform::SceneOperation> m_sceneLoad;  // until its first frame has run
     std::unique_ptr<AdManager> m_adClass;
     platform::SceneObject* m_loadingAnim = nullptr;
     platform::AudioSource* m_bgm = nullptr;

@@ -41,10 +41,6 @@ std::string ToUtf8(std::u32string_view text) {
 // the row it overflows, a little past the edge.
 bool StaysAtRowEnd(char32_t cp) { return cp == U'。' || cp == U'、' || cp == U'，' || cp == U','; }
 
-// What a word is made of, together with what clings to it ("right?", "(so)", "don't"):
-// anything but a space and CJK text, which may break anywhere.
-bool InWord(char32_t cp) { return cp != U' ' && !platform::TextLayout::IsCjk(cp); }
-
 struct LineMarks {
     std::u32string_view line;
     std::span<const uint8_t> marks;
@@ -87,29 +83,31 @@ size_t ClusterStart(const LineMarks& m, size_t length, size_t rowStart, size_t i
     return k;
 }
 
-// Where a row should end when character i overflows it. A word read split in the middle
-// is plainly broken, so a word that does not fit moves whole to the next row: the row
-// ends at the last place before it where the language allows a break (after a space or
-// a hyphen, between Thai words, before CJK text). Japanese breaks between any two
-// characters, and so does a word filling the row from its start (there is nowhere else
-// to break it); both give i, or the start of its cluster.
+// Where a row should end when character i overflows it: at the last place up to i where
+// the language's rules let a row begin (after a space or a hyphen, between Thai or
+// Korean words, between CJK characters but not before closing punctuation nor after
+// opening brackets), so a word that does not fit moves whole to the next row. A word
+// filling the row from its start has nowhere else to break: it is split at i, or at the
+// start of its cluster.
 size_t WordBreak(const LineMarks& m, const std::vector<uint8_t>& opportunities, size_t length, size_t rowStart,
                  size_t i) {
     if (i >= length) return i;
-    if (!InWord(m.line[i])) return ClusterStart(m, length, rowStart, i);
-    const auto inRun = [&](size_t k) { return m.Tag(k) || InWord(m.line[k]); };
-    size_t runStart = i, runEnd = i + 1;
-    while (runStart > rowStart && inRun(runStart - 1)) --runStart;
-    while (runEnd < length && inRun(runEnd)) ++runEnd;
-    // Dots and dashes in Japanese text ("……", "――") are no word: they keep breaking as
-    // they always did.
-    bool word = false;
-    for (size_t k = runStart; k < runEnd && !word; ++k)
-        word = !m.Tag(k) && platform::TextAnalysis::IsLetterOrDigit(m.line[k]);
-    if (!word) return ClusterStart(m, length, rowStart, i);
     for (size_t k = i; k > rowStart; --k)
-        if (opportunities[k]) return k;
+        if (opportunities[k] && !m.Joins(k)) return k;
     return ClusterStart(m, length, rowStart, i);
+}
+
+// A comma or full stop that overflows stays at the end of its row, as do spaces, unless
+// what follows them may not begin a row either ("。」"): then the row breaks as for any
+// character.
+size_t RowEnd(const LineMarks& m, const std::vector<uint8_t>& opportunities, size_t length, size_t rowStart,
+              size_t i) {
+    if (i >= length) return i;
+    const size_t end = StaysAtRowEnd(m.line[i]) ? i + 1 : i;
+    size_t next = end;
+    while (next < length && m.line[next] == U' ') ++next;
+    if (next > i && (next >= length || opportunities[next])) return end;
+    return WordBreak(m, opportunities, length, rowStart, i);
 }
 
 template <class Char>
@@ -146,6 +144,12 @@ void KovText::Init() {
     if (m_rubyText.size() < m_mainText.size())
         platform::Log::Once("TEXT", ObjectPath(*this) + ": fewer ruby rows than text rows; readings there are left out");
     m_init = true;
+    // Rows are broken to the window's width here and readings placed at the row font's
+    // positions: a row label shrinking its text on its own would undo both.
+    for (platform::TextLabel* row : m_mainText)
+        if (row) row->SetBestFit(false);
+    for (platform::TextLabel* row : m_rubyText)
+        if (row) row->SetBestFit(false);
     const platform::Transform& main = m_mainText[0]->Object()->Local();
     m_rect = {main.position, main.size};
     m_width = main.size.x;
@@ -178,7 +182,7 @@ std::vector<KovText::Row> KovText::BreakRows(std::u32string_view line, std::span
             continue;
         }
         if (opportunities.empty()) opportunities = Opportunities(m, length);
-        size_t cut = i < length && StaysAtRowEnd(line[i]) ? i + 1 : WordBreak(m, opportunities, length, rowStart, i);
+        size_t cut = RowEnd(m, opportunities, length, rowStart, i);
         // Spaces hang past the end of the row they end, where they show nothing, rather
         // than indent the next one.
         const size_t rowEnd = cut;

@@ -69,10 +69,10 @@ public:
     // character i begins (left[L] the end of the line), advance[i] its width, from the
     // row's left edge. A character that would end past `width` starts a new row, except
     // that the commas and the ideographic full stop stay at the end of the row they
-    // overflow, a word moves whole to the next row where the language's rules put a
-    // break before it (one longer than a row is split where it overflows, between
-    // clusters), and spaces stay at the end of a row instead of starting one. Japanese
-    // breaks between any two characters, as do runs without letters ("……").
+    // overflow, a row ends only where the language's line-break rules let the next one
+    // begin (so words move whole, and closing punctuation never starts a row; one word
+    // longer than a row is split where it overflows, between clusters), and spaces stay
+    // at the end of a row instead of starting one.
     // Without `marks`, characters of no advance are taken for tags.
     static std::vector<Row> BreakRows(std::u32string_view line, std::span<const float> left,
                                       std::span<const float> advance, float width,

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "SceneTestSupport.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundClip.h"
@@ -179,6 +181,105 @@ TEST_P(MixerVolume, SetsTheExposedParametersInDecibels) {
 
 INSTANTIATE_TEST_SUITE_P(Table, MixerVolume,
                          ::testing::Values(VolumeCase{1, -2, 0}, VolumeCase{0.5f, -41, -40}, VolumeCase{0, -80, -80}));
+
+// A sound card that decodes clips loaded in the background until the test says they are
+// done, and lists what the music channel is told to play and to halt.
+class SlowDecodingOutput : public platform::AudioOutput {
+public:
+    explicit SlowDecodingOutput(int musicChannel) : m_music(musicChannel) {}
+    void ReserveChannels(int) override {}
+    void Prepare(const platform::SoundClip&) override {}
+    void PrepareInBackground(const platform::SoundClip& clip) override {
+        ++m_decodes[clip.Name()];
+        m_decoding.insert(&clip);
+    }
+    bool IsPrepared(const platform::SoundClip& clip) override { return !m_decoding.count(&clip); }
+    void Forget(const platform::SoundClip& clip) override { m_decoding.erase(&clip); }
+    void Play(int channel, const platform::SoundClip& clip, bool) override {
+        if (channel == m_music) m_heard.push_back(clip.Name());
+    }
+    void Halt(int channel) override {
+        if (channel == m_music) m_heard.push_back("halt");
+    }
+    void Pause(int, bool) override {}
+    void SetGain(int, float) override {}
+
+    void FinishDecoding() { m_decoding.clear(); }
+    std::map<std::string, int> m_decodes;
+    std::vector<std::string> m_heard;
+
+private:
+    int m_music;
+    std::set<const platform::SoundClip*> m_decoding;
+};
+
+struct BackgroundMusicCase {
+    const char* name;
+    std::vector<int> asked;           // music numbers asked for with a fade, a few frames apart
+    std::vector<std::string> heard;   // what the music channel is told once the decoding ends
+};
+void PrintTo(const BackgroundMusicCase& c, std::ostream* os) { *os << c.name; }
+
+class MusicDecodingTest : public MainSceneClassTest {
+protected:
+    void SetUp() override {
+        MainSceneClassTest::SetUp();
+        auto output = std::make_unique<SlowDecodingOutput>(m_main->BgmSource()->Channel());
+        m_output = output.get();
+        platform::AudioSystem::Instance().UseOutput(std::move(output));
+        platform::SoundClip::ClearCache();  // so the music is loaded under this output
+    }
+    void TearDown() override {
+        platform::AudioSystem::Instance().Reset();
+        platform::AudioSystem::Instance().UseOutput(nullptr);
+        MainSceneClassTest::TearDown();
+    }
+    SlowDecodingOutput* m_output = nullptr;
+};
+
+class BackgroundMusic : public MusicDecodingTest, public ::testing::WithParamInterface<BackgroundMusicCase> {};
+
+TEST_P(BackgroundMusic, StartsFromItsBeginningOnceDecodedAndOnlyTheLastAskedIsHeard) {
+    platform::AudioSource& bgm = *m_main->BgmSource();
+    for (int no : GetParam().asked) {
+        m_main->BGMFadePlay(no, 0.5f);
+        Frames(15);
+    }
+    // Still decoding: the music counts as started, but holds at its start, silent.
+    EXPECT_TRUE(m_main->IsBGMPlay());
+    EXPECT_EQ(m_main->GetBgmNo(), GetParam().asked.back());
+    EXPECT_FLOAT_EQ(bgm.Time(), 0);
+    EXPECT_FLOAT_EQ(bgm.GetVolume(), 0) << "the fade-in waits for the music";
+    EXPECT_TRUE(m_output->m_heard.empty());
+    for (const auto& [clip, decodes] : m_output->m_decodes) EXPECT_EQ(decodes, 1) << clip << " decoded twice";
+
+    m_output->FinishDecoding();
+    Frames(1);
+    EXPECT_EQ(m_output->m_heard, GetParam().heard);
+    EXPECT_LE(bgm.Time(), 1.f / 60 + 1e-4f);
+    Frames(15);
+    EXPECT_GT(bgm.GetVolume(), 0.3f);
+    EXPECT_LT(bgm.GetVolume(), 0.7f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BackgroundMusic,
+                         ::testing::Values(BackgroundMusicCase{"AskedOnce", {0}, {"title"}},
+                                           BackgroundMusicCase{"AskedAgainWhileDecoding", {0, 0}, {"title"}},
+                                           BackgroundMusicCase{"ReplacedByTheNextScenesMusic", {0, 1}, {"house"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MusicDecodingTest, MusicPlayingStopsAtOnceForMusicStillDecoding) {
+    m_main->BGMPlay(0);
+    m_output->FinishDecoding();
+    Frames(2);
+    ASSERT_EQ(m_output->m_heard, std::vector<std::string>{"title"});
+    m_main->BGMPlay(1);
+    Frames(5);
+    EXPECT_EQ(m_output->m_heard, (std::vector<std::string>{"title", "halt"}));
+    m_output->FinishDecoding();
+    Frames(1);
+    EXPECT_EQ(m_output->m_heard, (std::vector<std::string>{"title", "halt", "house"}));
+}
 
 TEST_F(MainSceneClassTest, SceneAskedForOnSeveralFramesLoadsOnceWithTheLoadingMark) {
     m_assets.WriteProbeScene("TitleScene", true, false);

@@ -12,6 +12,7 @@
 #include "platform/gfx/GfxComponents.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/text/Font.h"
+#include "platform/text/TextLocale.h"
 #include "platform/text/TextFonts.h"
 #include "platform/text/Utf8.h"
 #include "platform/ui/TextLabel.h"
@@ -24,6 +25,19 @@ namespace fs = std::filesystem;
 namespace {
 
 // n ideographs, each 20 wide at the window's font size 20.
+// The text of each row the breaker made of `line`.
+std::vector<std::string> RowTexts(const std::u32string& line, const std::vector<KovText::Row>& rows) {
+    std::vector<std::string> texts;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const size_t from = size_t(rows[k].start);
+        const size_t to = k + 1 < rows.size() ? size_t(rows[k + 1].start) : line.size();
+        std::string row;
+        for (char32_t cp : line.substr(from, to - from)) platform::AppendUtf8(row, cp);
+        texts.push_back(row);
+    }
+    return texts;
+}
+
 std::string Kanji(int n) {
     static const char* const kChars[] = {"雪", "氷", "扉", "鍵", "箱"};
     std::string s;
@@ -93,7 +107,7 @@ TEST(KovTextRows, BreakTable) {
         {"ideographic full stop 21st stays", a20 + U"。字字字字", {0, 21}},
         {"fullwidth comma 21st stays", a20 + U"，字字字字", {0, 21}},
         {"comma 21st stays", a20 + U",字字字字", {0, 21}},
-        {"other punctuation wraps", a20 + U"！字字字字", {0, 20}},
+        {"other closing punctuation takes the character before it along", a20 + U"！字字字字", {0, 19}},
         {"a comma that fits changes nothing", std::u32string(19, U'字') + U"、字字字字字", {0, 20}},
         {"a last full stop that does not fit leaves an empty last row", a20 + U"。", {0, 21}},
         {"empty line", U"", {0}},
@@ -148,10 +162,11 @@ TEST(KovTextRows, EnglishBreakTable) {
         {"a word after Japanese moves whole", kanji15 + U"snowflake", {"字字字字字字字字字字字字字字字", "snowflake"}},
         {"Japanese after a word breaks where it overflows", U"snowflake" + kanji15,
          {"snowflake字字字字字字字字字字字", "字字字字"}},
-        {"Japanese dots are no word", std::u32string(19, U'字') + U"……", {"字字字字字字字字字字字字字字字字字字字…", "…"}},
+        {"dots are never split nor begin a row", std::u32string(19, U'字') + U"……",
+         {"字字字字字字字字字字字字字字字字字字", "字……"}},
         {"a tag inside a word goes with it", U"The door is shut ti<b>ght</b>", {"The door is shut ", "ti<b>ght</b>"}},
-        {"letters of tags make no word", std::u32string(19, U'字') + U"<b>……</b>",
-         {"字字字字字字字字字字字字字字字字字字字<b>…", "…</b>"}},
+        {"nor when tagged", std::u32string(19, U'字') + U"<b>……</b>",
+         {"字字字字字字字字字字字字字字字字字字", "字<b>……</b>"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,6 +190,36 @@ TEST(KovTextRows, EnglishBreakTable) {
         }
         EXPECT_EQ(texts, c.rows);
     }
+}
+
+// Rows begin only where the language's rules let them: Korean keeps its words whole,
+// closing punctuation never starts a row, and nothing breaks before a slash. A row of
+// 400 holds 20 characters of 20.
+TEST(KovTextRows, LanguageBreakTable) {
+    struct Case {
+        const char* name;
+        const char* tag;
+        std::u32string line;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"a Korean word moves whole", "ko", U"가나다 마바사아 자차카타 파하가나 다라마바",
+         {"가나다 마바사아 자차카타 파하가나 ", "다라마바"}},
+        {"a Chinese closing quote takes the character before it along", "zh-Hans",
+         U"字字字字字字字字字字字字字字字字字字字卡”吧", {"字字字字字字字字字字字字字字字字字字字", "卡”吧"}},
+        {"a full stop that would hang leaves a closing bracket nowhere: both move on", "ja", U"字字字字字字字字字字字字字字字字字字字字。」字",
+         {"字字字字字字字字字字字字字字字字字字字", "字。」字"}},
+        {"a slash stays with the word before it", "en", U"Cold snows and mist / ice", {"Cold snows and ", "mist / ice"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::TextLocale::Set({c.tag, false, {}});
+        std::vector<float> left{0}, advance(c.line.size(), 20.f);
+        for (size_t i = 0; i < c.line.size(); ++i) left.push_back(left.back() + 20.f);
+        const std::vector<KovText::Row> rows = KovText::BreakRows(c.line, left, advance, 400);
+        EXPECT_EQ(RowTexts(c.line, rows), c.rows);
+    }
+    platform::TextLocale::Set({});
 }
 
 // Scripts without spaces break between words too, and never between a letter and its
@@ -201,15 +246,7 @@ TEST(KovTextRows, ThaiBreakTable) {
             left.push_back(left.back() + advance.back());
         }
         const std::vector<KovText::Row> rows = KovText::BreakRows(c.line, left, advance, c.width, marks);
-        std::vector<std::string> texts;
-        for (size_t k = 0; k < rows.size(); ++k) {
-            const size_t from = size_t(rows[k].start);
-            const size_t to = k + 1 < rows.size() ? size_t(rows[k + 1].start) : c.line.size();
-            std::string row;
-            for (char32_t cp : c.line.substr(from, to - from)) platform::AppendUtf8(row, cp);
-            texts.push_back(row);
-        }
-        EXPECT_EQ(texts, c.rows);
+        EXPECT_EQ(RowTexts(c.line, rows), c.rows);
     }
 }
 

@@ -14,6 +14,11 @@ public:
     virtual void ReserveChannels(int count) = 0;
     // Decode now rather than on the first play (called as a clip is loaded).
     virtual void Prepare(const SoundClip& clip) = 0;
+    // The same on a worker, for a clip long enough that decoding it would stall a frame.
+    // A Play of the clip before it is prepared waits for the worker.
+    virtual void PrepareInBackground(const SoundClip& clip) { Prepare(clip); }
+    // False while the clip is still being decoded in the background.
+    virtual bool IsPrepared(const SoundClip&) { return true; }
     // The clip is going away: drop its samples, silencing any channel still using them.
     virtual void Forget(const SoundClip& clip) = 0;
 

@@ -34,7 +34,9 @@ void AudioSystem::UseOutput(std::unique_ptr<AudioOutput> output) {
 
 void AudioSystem::Tick(float dt) {
     for (size_t i = 0; i < m_fades.size();) {
-        if (m_fades[i].Advance(dt))
+        if (IsWaitingForClip(m_fades[i].Source()))
+            ++i;
+        else if (m_fades[i].Advance(dt))
             m_fades.erase(m_fades.begin() + long(i));
         else
             ++i;
@@ -42,6 +44,10 @@ void AudioSystem::Tick(float dt) {
     for (size_t ch = 0; ch < m_channels.size(); ++ch) {
         AudioSource* source = m_channels[ch];
         if (!source) continue;
+        if (IsWaitingForClip(*source)) {
+            SilenceWhileWaiting(int(ch));
+            continue;
+        }
         // Starts go out before the position moves, so a clip shorter than a frame is
         // still heard.
         if (m_output) SendCommands(int(ch), *source);
@@ -74,6 +80,19 @@ void AudioSystem::SendCommands(int channel, const AudioSource& source) {
         m.paused = source.IsPaused();
         m_output->Pause(channel, m.paused);
     }
+}
+
+bool AudioSystem::IsClipReady(const SoundClip& clip) const { return !m_output || m_output->IsPrepared(clip); }
+
+bool AudioSystem::IsWaitingForClip(const AudioSource& source) const {
+    return (source.IsPlaying() || source.IsPaused()) && !IsClipReady(*source.Clip());
+}
+
+void AudioSystem::SilenceWhileWaiting(int channel) {
+    Mirror& m = m_mirror[size_t(channel)];
+    if (!m.playing) return;
+    m_output->Halt(channel);
+    m.playing = m.paused = false;
 }
 
 void AudioSystem::SendEnd(int channel, const AudioSource& source, bool wrapped) {
@@ -144,6 +163,10 @@ void AudioSystem::Detach(AudioSource& source) {
 
 void AudioSystem::PrepareClip(const SoundClip& clip) {
     if (m_output) m_output->Prepare(clip);
+}
+
+void AudioSystem::PrepareClipInBackground(const SoundClip& clip) {
+    if (m_output) m_output->PrepareInBackground(clip);
 }
 
 void AudioSystem::ForgetClip(const SoundClip& clip) {

@@ -15,6 +15,9 @@ class SoundClip;
 // Owns the mixer, the volume fades and the list of sources, each on a channel of its
 // own. Tick() is frame stage 6. Without an output (headless, or no sound card) sources
 // still play for their clips' lengths; with one, each source's state is mirrored to it.
+// A source told to play a clip that the output is still decoding in the background
+// waits at its start, with its fade, and sets off once the samples are there: it counts
+// as playing meanwhile, and the output hears nothing of it, not even a clip it replaced.
 class AudioSystem {
 public:
     // Never destroyed, so sources and clips that outlive main() can still sign off.
@@ -34,6 +37,9 @@ public:
     void Tick(float dt);
 
     AudioMixer& Mixer() { return m_mixer; }
+
+    // The output has the clip's samples (always, without an output).
+    bool IsClipReady(const SoundClip& clip) const;
 
     // Fades from the source's current volume. A fade started on a source that already
     // has one replaces it; zero seconds sets the volume at once.
@@ -62,6 +68,12 @@ private:
     int Attach(AudioSource& source);
     void Detach(AudioSource& source);
     void PrepareClip(const SoundClip& clip);
+    void PrepareClipInBackground(const SoundClip& clip);
+    // Playing, or paused, a clip the output is still decoding.
+    bool IsWaitingForClip(const AudioSource& source) const;
+    // The output stops what the channel played before: the source moved on to a clip
+    // that is not ready yet.
+    void SilenceWhileWaiting(int channel);
     void ForgetClip(const SoundClip& clip);
     void SendCommands(int channel, const AudioSource& source);
     void SendEnd(int channel, const AudioSource& source, bool wrapped);

@@ -96,7 +96,11 @@ std::map<std::string, std::shared_ptr<SoundClip>>& Cache() {
 
 }  // namespace
 
-std::shared_ptr<SoundClip> SoundClip::Load(const std::string& path) {
+std::shared_ptr<SoundClip> SoundClip::Load(const std::string& path) { return LoadCached(path, false); }
+
+std::shared_ptr<SoundClip> SoundClip::LoadInBackground(const std::string& path) { return LoadCached(path, true); }
+
+std::shared_ptr<SoundClip> SoundClip::LoadCached(const std::string& path, bool inBackground) {
     const std::string file = AssetRoot::File(path);
     auto& cache = Cache();
     if (auto it = cache.find(file); it != cache.end()) return it->second;
@@ -113,9 +117,15 @@ std::shared_ptr<SoundClip> SoundClip::Load(const std::string& path) {
     }
     auto clip = std::make_shared<SoundClip>(path, file, float(seconds));
     cache.emplace(file, clip);
-    if (!clip->IsEmpty()) AudioSystem::Instance().PrepareClip(*clip);
+    if (clip->IsEmpty()) return clip;
+    if (inBackground)
+        AudioSystem::Instance().PrepareClipInBackground(*clip);
+    else
+        AudioSystem::Instance().PrepareClip(*clip);
     return clip;
 }
+
+bool SoundClip::IsReady() const { return AudioSystem::Instance().IsClipReady(*this); }
 
 void SoundClip::ClearCache() { Cache().clear(); }
 

@@ -13,6 +13,10 @@ public:
     // is logged once and gives an empty clip (length 0), which finishes as soon as played.
     // `path` is relative to the asset folder ("audio/ok.wav").
     static std::shared_ptr<SoundClip> Load(const std::string& path);
+    // The same, with the samples decoded on a worker (music: long enough to stall a
+    // frame). A source may play the clip at once; it starts when IsReady(). A clip already
+    // in the cache, ready or still decoding, is given as it is and never decoded again.
+    static std::shared_ptr<SoundClip> LoadInBackground(const std::string& path);
     static void ClearCache();
 
     SoundClip(std::string path, std::string file, float length);
@@ -25,8 +29,12 @@ public:
     const std::string& Name() const { return m_name; }  // file name without folder and extension
     float Length() const { return m_length; }            // seconds
     bool IsEmpty() const { return !(m_length > 0); }
+    // The output has the samples (always without one, as in headless runs).
+    bool IsReady() const;
 
 private:
+    static std::shared_ptr<SoundClip> LoadCached(const std::string& path, bool inBackground);
+
     std::string m_path;
     std::string m_file;
     std::string m_name;

@@ -45,7 +45,18 @@ public:
     static std::shared_ptr<CachedPicture> Picture(const std::string& assetFile);
     // Picture(assetFile)->Texture(), for code that reads the pixels.
     static std::shared_ptr<Texture2D> Get(const std::string& assetFile);
+    // Waits for prefetches still running, then forgets every picture.
     static void Clear();
+
+    // Decodes on a worker thread, ahead of the draws that need them, the pictures the
+    // scene file names ("scenes/NAME.json" under the asset root, with the files it
+    // includes): every string ending in ".png". A first draw of one of them takes the
+    // decoded picture, waiting for it if the worker is at it; a picture the worker has not
+    // reached yet is read on the draw as usual. Headless runs read every picture on its
+    // draw, as they always have.
+    static void PrefetchScene(const std::string& sceneName);
+    // Blocks until every prefetch has finished (the pictures wait for their first use).
+    static void WaitForPrefetches();
 
     // The bytes of the pictures now resident, and the budget (tests and tools set a smaller one).
     static size_t ResidentBytes();
@@ -57,6 +68,9 @@ private:
     // Brings the total back under the budget, keeping `keep` (just read).
     static void Trim(const CachedPicture& keep);
     static uint64_t Tick();
+    // Hands the pictures decoded so far to their cache entries, without trimming; `wanted`,
+    // if a prefetch holds it, is waited for.
+    static void TakePrefetched(const std::string& wanted);
 };
 
 }  // namespace platform

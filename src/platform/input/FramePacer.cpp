@@ -2,12 +2,20 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <thread>
 
 #include "platform/input/Screen.h"
 #include "platform/system/Headless.h"
 
 namespace platform {
+namespace {
+
+std::atomic<bool> g_nextFrameAtOnce{false};
+
+}  // namespace
+
+void FramePacer::NextFrameAtOnce() { g_nextFrameAtOnce.store(true, std::memory_order_relaxed); }
 
 FramePacer::FramePacer() { SetRefreshRate(DisplayRefreshRate(0)); }
 
@@ -24,11 +32,12 @@ void FramePacer::SetRefreshRate(double hz) { m_refreshHz = hz > 0 ? hz : 60; }
 double FramePacer::TargetFrameSeconds() const { return Screen::VSyncCount() / m_refreshHz; }
 
 void FramePacer::Wait(const EventWait& events) {
+    const bool atOnce = g_nextFrameAtOnce.exchange(false, std::memory_order_relaxed);
     if (IsHeadless()) return;
     const Clock::time_point now = Clock::now();
     const auto step =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(TargetFrameSeconds()));
-    if (!m_started || step.count() <= 0) {
+    if (!m_started || step.count() <= 0 || atOnce) {
         m_started = true;
         m_last = now;
         return;

@@ -34,6 +34,10 @@ public:
     void Wait(const EventWait& events = {});
     // Forget the previous frame (after a pause, a long load).
     void Restart() { m_started = false; }
+    // The next Wait of any pacer returns at once, and the frames after it are timed from
+    // then: a frame that asked for a scene or loaded one is not followed by a pause, which
+    // would only hold back the scene's first picture. Callable from anywhere in a frame.
+    static void NextFrameAtOnce();
 
 private:
     double m_refreshHz = 60;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <system_error>
 
 #include "platform/audio/SoundClip.h"
 #include "platform/core/Log.h"
@@ -30,6 +31,8 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open() {
 }
 
 SdlAudioOutput::~SdlAudioOutput() {
+    // Workers decode against the open device: they finish before it closes.
+    while (!m_decoding.empty()) FinishDecode(*m_decoding.begin()->first);
     Mix_HaltChannel(-1);
     for (auto& [clip, chunk] : m_chunks)
         if (chunk) Mix_FreeChunk(chunk);
@@ -43,6 +46,7 @@ void SdlAudioOutput::ReserveChannels(int count) {
 }
 
 Mix_Chunk* SdlAudioOutput::ChunkFor(const SoundClip& clip) {
+    if (m_decoding.count(&clip)) FinishDecode(clip);
     auto it = m_chunks.find(&clip);
     if (it != m_chunks.end()) return it->second;
     Mix_Chunk* chunk = clip.IsEmpty() ? nullptr : Mix_LoadWAV(clip.File().c_str());
@@ -54,7 +58,45 @@ Mix_Chunk* SdlAudioOutput::ChunkFor(const SoundClip& clip) {
 
 void SdlAudioOutput::Prepare(const SoundClip& clip) { ChunkFor(clip); }
 
+void SdlAudioOutput::PrepareInBackground(const SoundClip& clip) {
+    if (clip.IsEmpty() || m_chunks.count(&clip) || m_decoding.count(&clip)) return;
+    auto decode = std::make_unique<Decode>();
+    Decode* d = decode.get();
+    try {
+        // SDL_mixer converts into the open device's format, which only changes as the
+        // device closes; the destructor waits for the worker first.
+        d->worker = std::thread([d, file = clip.File()] {
+            d->chunk = Mix_LoadWAV(file.c_str());
+            if (!d->chunk) d->error = Mix_GetError();  // SDL keeps errors per thread
+            d->done.store(true, std::memory_order_release);
+        });
+    } catch (const std::system_error&) {
+        ChunkFor(clip);  // no thread to be had: decode here, as a plain load would
+        return;
+    }
+    m_decoding.emplace(&clip, std::move(decode));
+}
+
+bool SdlAudioOutput::IsPrepared(const SoundClip& clip) {
+    auto it = m_decoding.find(&clip);
+    if (it == m_decoding.end()) return true;
+    if (!it->second->done.load(std::memory_order_acquire)) return false;
+    FinishDecode(clip);
+    return true;
+}
+
+void SdlAudioOutput::FinishDecode(const SoundClip& clip) {
+    auto it = m_decoding.find(&clip);
+    if (it == m_decoding.end()) return;
+    std::unique_ptr<Decode> d = std::move(it->second);
+    m_decoding.erase(it);
+    if (d->worker.joinable()) d->worker.join();
+    if (!d->chunk) Log::Error("AUDIO", "cannot decode clip \"" + clip.Path() + "\": " + d->error);
+    m_chunks[&clip] = d->chunk;
+}
+
 void SdlAudioOutput::Forget(const SoundClip& clip) {
+    FinishDecode(clip);
     auto it = m_chunks.find(&clip);
     if (it == m_chunks.end()) return;
     if (it->second) Mix_FreeChunk(it->second);  // halts the channels still playing it

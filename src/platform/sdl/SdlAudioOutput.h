@@ -1,5 +1,8 @@
 #pragma once
+#include <atomic>
 #include <memory>
+#include <string>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/audio/AudioOutput.h"
@@ -20,6 +23,8 @@ public:
 
     void ReserveChannels(int count) override;
     void Prepare(const SoundClip& clip) override;
+    void PrepareInBackground(const SoundClip& clip) override;
+    bool IsPrepared(const SoundClip& clip) override;
     void Forget(const SoundClip& clip) override;
     void Play(int channel, const SoundClip& clip, bool loop) override;
     void Halt(int channel) override;
@@ -32,11 +37,22 @@ public:
     int ChannelVolume(int channel) const;  // 0..128
 
 private:
+    // One clip decoding on a worker thread, which writes only here and then ends.
+    struct Decode {
+        std::thread worker;
+        Mix_Chunk* chunk = nullptr;
+        std::string error;
+        std::atomic<bool> done{false};
+    };
+
     SdlAudioOutput() = default;
     Mix_Chunk* ChunkFor(const SoundClip& clip);
+    // Waits for the clip's worker and keeps what it decoded as the clip's chunk.
+    void FinishDecode(const SoundClip& clip);
 
     // nullptr for a clip the decoder refused, so it is not retried on every play.
     std::unordered_map<const SoundClip*, Mix_Chunk*> m_chunks;
+    std::unordered_map<const SoundClip*, std::unique_ptr<Decode>> m_decoding;
     int m_channels = 0;
 };
 

@@ -63,6 +63,30 @@ UBreakIterator* LineIterator(const std::string& locale) {
     return iterators.emplace(locale, std::unique_ptr<UBreakIterator, BreakIteratorDeleter>(b)).first->second.get();
 }
 
+// Letters, digits, ideographs and hangul: what a word is made of where words are kept
+// whole although the script's own rules would break between its characters.
+bool IsWordLetter(char32_t cp) {
+    switch (u_getIntPropertyValue(UChar32(cp), UCHAR_LINE_BREAK)) {
+    case U_LB_ALPHABETIC:
+    case U_LB_AMBIGUOUS:
+    case U_LB_NUMERIC:
+    case U_LB_IDEOGRAPHIC:
+    case U_LB_H2:
+    case U_LB_H3:
+    case U_LB_JL:
+    case U_LB_JV:
+    case U_LB_JT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Korean is written with spaces between words and read badly when a word is split
+// between syllables, though the general rules allow it: only the breaks between a word
+// and what is not part of it stay.
+bool KeepsWordsWhole(const std::string& locale) { return locale == "ko" || locale.starts_with("ko-") || locale.starts_with("ko_"); }
+
 }  // namespace
 
 bool TextAnalysis::NeedsBidi(std::u32string_view text, bool defaultRightToLeft) {
@@ -116,6 +140,9 @@ std::vector<uint8_t> TextAnalysis::LineBreaks(std::u32string_view text, const st
     for (int32_t k = ubrk_first(b); k != UBRK_DONE; k = ubrk_next(b))
         if (k > 0 && k < int32_t(u.text.size())) out[size_t(u.codePointOf[size_t(k)])] = 1;
     ubrk_setText(b, nullptr, 0, &status);  // the text is ours and about to go
+    if (KeepsWordsWhole(locale))
+        for (size_t v = 1; v < text.size(); ++v)
+            if (out[v] && IsWordLetter(text[v - 1]) && IsWordLetter(text[v])) out[v] = 0;
     return out;
 }
 

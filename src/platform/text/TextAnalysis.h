@@ -25,7 +25,8 @@ public:
     static std::vector<int> VisualOrder(std::span<const uint8_t> levels);
 
     // 1 at every index where a line may begin, by the rules of the language `locale`
-    // ("th", "ja", "en"); index 0 is never one.
+    // ("th", "ja", "en"); index 0 is never one. Korean ("ko") keeps its words whole:
+    // it breaks at spaces like Latin, not between the syllables of a word.
     static std::vector<uint8_t> LineBreaks(std::u32string_view text, const std::string& locale);
 
     // ICU's script code; Common and Inherited code points give their own codes.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -35,11 +36,17 @@ bool NoBreakAfter(char32_t cp) {
     return kChars.find(cp) != std::u32string_view::npos;
 }
 
+// The language's own opportunities (TextAnalysis), narrowed by the punctuation rules
+// above, which forbid a few breaks those rules allow in Japanese.
 bool BreakAllowedBetween(char32_t previous, const CharLayout& c) {
-    if (previous == 0 || !c.clusterStart || NoBreakBefore(c.codepoint) || NoBreakAfter(previous)) return false;
-    if (IsSpace(previous) || c.breakBefore) return true;
-    return TextLayout::IsCjk(previous) || TextLayout::IsCjk(c.codepoint);
+    return previous != 0 && c.clusterStart && c.breakBefore && !NoBreakBefore(c.codepoint) && !NoBreakAfter(previous);
 }
+
+// Design units a measure may exceed its box by: positions are sums of whole-pixel
+// advances, so this only absorbs float noise.
+constexpr float kFitSlack = 0.5f;
+// A label shrinks its text to no less than this share of its font size.
+constexpr float kFitFloor = 0.65f;
 
 FontMetrics MetricsOf(Font* font) {
     if (!font) return {};
@@ -235,12 +242,6 @@ bool Alignment::Parse(std::string_view text, Alignment& out) {
     return true;
 }
 
-bool TextLayout::IsCjk(char32_t cp) {
-    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
-           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) ||
-           (cp >= 0x20000 && cp <= 0x2FFFF);
-}
-
 FontMetrics TextLayout::Metrics(const TextStyle& style) { return MetricsOf(Font::Get(style.bold, style.fontSize)); }
 
 RowLayout TextLayout::Row(const TextStyle& style, std::string_view text) {
@@ -315,6 +316,26 @@ RowLayout TextLayout::Row(const TextStyle& style, std::string_view text) {
     return row;
 }
 
+bool TextLayout::Fits(const std::vector<TextLine>& lines, float width, float height) {
+    float tall = 0;
+    for (const TextLine& line : lines) {
+        if (line.splitsWord || line.width > width + kFitSlack) return false;
+        tall += line.metrics.lineHeight;
+    }
+    return tall <= height + kFitSlack;
+}
+
+int TextLayout::FitSize(const TextStyle& style, std::string_view text, float width, float height, bool wrap) {
+    if (width <= 0 || height <= 0 || text.empty()) return style.fontSize;
+    const int floor = std::max(1, int(std::ceil(float(style.fontSize) * kFitFloor)));
+    TextStyle sized = style;
+    for (sized.fontSize = style.fontSize; sized.fontSize > floor; --sized.fontSize) {
+        const RowLayout row = Row(sized, text);
+        if (Fits(Lines(row, wrap ? width : 0), width, height)) break;
+    }
+    return sized.fontSize;
+}
+
 std::vector<TextLine> TextLayout::Lines(const RowLayout& row, float maxWidth) {
     std::vector<TextLine> lines;
     const size_t n = row.chars.size();
@@ -324,7 +345,12 @@ std::vector<TextLine> TextLayout::Lines(const RowLayout& row, float maxWidth) {
     float x0 = 0;
     size_t breakAt = kNone;  // where the current line could end, the next one begin
     bool hasInk = false;     // a visible character other than a space is on the line
+    bool splitsWord = false;  // the current line begins where no break is allowed
     char32_t previous = 0;
+    const auto endLine = [&](size_t at) {
+        lines.push_back(MakeLine(row, start, at, x0));
+        lines.back().splitsWord = splitsWord;
+    };
     const auto beginLine = [&](size_t at) {
         start = at;
         x0 = penAt(at);
@@ -342,8 +368,9 @@ std::vector<TextLine> TextLayout::Lines(const RowLayout& row, float maxWidth) {
             continue;
         }
         if (c.codepoint == '\n') {
-            lines.push_back(MakeLine(row, start, i, x0));
+            endLine(i);
             beginLine(i + 1);
+            splitsWord = false;
             ++i;
             continue;
         }
@@ -352,9 +379,11 @@ std::vector<TextLine> TextLayout::Lines(const RowLayout& row, float maxWidth) {
         // Spaces may hang past the edge: they are not drawn and the next word wraps anyway.
         // A cluster is never cut: its marks go where its first character goes.
         if (maxWidth > 0 && !space && hasInk && c.clusterStart && c.x + c.advance - x0 > maxWidth) {
-            const size_t cut = breakAt != kNone && breakAt > start ? breakAt : i;
-            lines.push_back(MakeLine(row, start, cut, x0));
+            const bool allowed = breakAt != kNone && breakAt > start;
+            const size_t cut = allowed ? breakAt : i;
+            endLine(cut);
             beginLine(cut);
+            splitsWord = !allowed;
             i = cut;  // lay the carried-over characters out again on the new line
             continue;
         }
@@ -362,7 +391,7 @@ std::vector<TextLine> TextLayout::Lines(const RowLayout& row, float maxWidth) {
         previous = c.codepoint;
         ++i;
     }
-    lines.push_back(MakeLine(row, start, n, x0));
+    endLine(n);
     return lines;
 }
 

@@ -65,6 +65,7 @@ struct TextLine {
     float width = 0;  // to the end of its last visible character, trailing spaces left out
     FontMetrics metrics;
     bool rightToLeft = false;  // its paragraph reads right to left: alignment is mirrored
+    bool splitsWord = false;   // begins inside a word too wide for a line of its own
 };
 
 enum class HAlign { Left, Center, Right };
@@ -87,15 +88,18 @@ class TextLayout {
 public:
     static RowLayout Row(const TextStyle& style, std::string_view text);
     // Breaks a row into lines at "\n" and, when maxWidth > 0, where a line would grow
-    // wider than maxWidth: where the language allows a break (after spaces, between
-    // words of Thai), between any two characters of CJK text (not before closing
-    // punctuation such as 、。 nor after opening brackets). A word wider than maxWidth on
-    // its own is broken between clusters.
+    // wider than maxWidth: where the language's rules allow a break (TextAnalysis: after
+    // spaces, between words of Thai and Korean, between CJK characters), never before
+    // closing punctuation such as 、。 and small kana nor after opening brackets. A word
+    // wider than maxWidth on its own is broken between clusters.
     static std::vector<TextLine> Lines(const RowLayout& row, float maxWidth);
-    // Ideographs, kana, hangul and fullwidth forms: text that may break between any two
-    // characters, unlike Latin words. Row breakers with rules of their own use it too,
-    // so every wrapped text agrees on where a word ends.
-    static bool IsCjk(char32_t cp);
+    // True when no line is wider than `width` nor splits a word, and all of them
+    // together are no taller than `height`.
+    static bool Fits(const std::vector<TextLine>& lines, float width, float height);
+    // The font size a label of `width` x `height` shows `text` at: its own size when the
+    // text fits (Fits), else the largest whole size that fits, down to 70 % of its own; the
+    // floor when even that does not fit. Sizes set by tags inside the text stay.
+    static int FitSize(const TextStyle& style, std::string_view text, float width, float height, bool wrap);
     static FontMetrics Metrics(const TextStyle& style);
 };
 

@@ -31,6 +31,7 @@ void TextLabel::Describe(Schema& s) {
     s.Bool("m_bold", m_bold);
     s.Bool("m_raycastTarget", m_raycastTarget);
     s.Bool("m_wrap", m_wrap);
+    s.Bool("m_bestFit", m_bestFit);
 }
 
 void TextLabel::Awake() { GetAlignment(); }
@@ -57,14 +58,23 @@ TextStyle TextLabel::Style() const {
     return {std::clamp(m_fontSize, 1, RichText::kMaxFontSize), m_bold, m_color};
 }
 
+TextStyle TextLabel::FittedStyle(std::string_view text) const {
+    TextStyle style = Style();
+    if (m_bestFit && Object()) {
+        const Vec2 box = Object()->Local().size;
+        style.fontSize = TextLayout::FitSize(style, text, box.x, box.y, m_wrap);
+    }
+    return style;
+}
+
 float TextLabel::WrapWidth() const { return m_wrap && Object() ? Object()->Local().size.x : 0; }
 
 std::vector<TextLine> TextLabel::Lines() const {
-    return TextLayout::Lines(TextLayout::Row(Style(), m_text), WrapWidth());
+    return TextLayout::Lines(TextLayout::Row(FittedStyle(m_text), m_text), WrapWidth());
 }
 
 RowLayout TextLabel::LayoutRow(std::string_view text) {
-    RowLayout row = TextLayout::Row(Style(), text);
+    RowLayout row = TextLayout::Row(FittedStyle(text), text);
     const float boxWidth = Object() ? Object()->Local().size.x : 0;
     const std::vector<TextLine> lines = TextLayout::Lines(row, 0);
     const float shift = TextImage::LineLeft(lines.front(), boxWidth, GetAlignment().h) - boxWidth * 0.5f;
@@ -86,7 +96,7 @@ void TextLabel::Draw(DrawContext& context) {
     const bool same = m_keyValid && m_key.text == m_text && m_key.style == style && m_key.alignment == alignment &&
                       m_key.wrap == m_wrap && m_key.box == box && m_key.scale == scale;
     if (!same) {
-        const RowLayout row = TextLayout::Row(style, m_text);
+        const RowLayout row = TextLayout::Row(FittedStyle(m_text), m_text);
         m_image = TextImage::Draw(row, TextLayout::Lines(row, m_wrap ? box.x : 0), box, alignment, scale);
         m_key = {m_text, style, alignment, m_wrap, box, scale};
         m_keyValid = true;

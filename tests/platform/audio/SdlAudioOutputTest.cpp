@@ -1,7 +1,10 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <thread>
 
 #include "AudioTestSupport.h"
 #include "platform/audio/AudioSource.h"
@@ -50,6 +53,36 @@ TEST_F(SdlAudioOutputTest, SourcesReachTheMixerChannels) {
     source.Play();  // silent again, but still timed
     audio.Tick(1);
     EXPECT_TRUE(source.IsPlaying());
+}
+
+// The worker's decode reaches the mixer: the source waits at its start until the clip is
+// ready, then the channel plays it; asking again meanwhile gives the same clip.
+TEST_F(SdlAudioOutputTest, AClipDecodedInTheBackgroundPlaysOnceReady) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto& audio = AudioSystem::Instance();
+    if (!audio.OpenDevice()) GTEST_SKIP() << "SDL has no dummy audio driver here";
+    auto* output = dynamic_cast<SdlAudioOutput*>(audio.Output());
+    ASSERT_NE(output, nullptr);
+    const std::vector<uint8_t> wav = audio_test::MonoWav(20);
+    std::ofstream(m_dir / "audio" / "music.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(wav.data()), std::streamsize(wav.size()));
+
+    auto clip = SoundClip::LoadInBackground("audio/music.wav");
+    EXPECT_EQ(SoundClip::LoadInBackground("audio/music.wav"), clip);
+    EXPECT_EQ(SoundClip::Load("audio/music.wav"), clip);
+    AudioSource source;
+    source.SetClip(clip);
+    source.Play();
+    for (int i = 0; i < 2000 && !clip->IsReady(); ++i) {
+        audio.Tick(0.01f);
+        EXPECT_FLOAT_EQ(source.Time(), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(clip->IsReady());
+    audio.Tick(0);
+    EXPECT_TRUE(output->IsChannelPlaying(source.Channel()));
+    source.Stop();
+    audio.CloseDevice();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/gfx/Renderer.h"
 #include "platform/gfx/Texture2D.h"
 #include "platform/gfx/TextureCache.h"
+#include "platform/system/Headless.h"
 #include "platform/ui/Image.h"
 
 using namespace platform;
@@ -162,6 +164,63 @@ TEST_F(TextureCacheTest, APictureWrittenInCodeIsNeverEvictedAndKeepsItsPixels) {
     renderer->Render({scene.Root()});
     EXPECT_TRUE(made->HasPixelCopy());
     EXPECT_EQ(made->GetPixel(1, 1), pen);
+}
+
+}  // namespace
+
+namespace {
+
+// A scene file naming pictures 0 and 1, and through an include picture 2; picture 3 is
+// named by nothing.
+class TextureCachePrefetchTest : public TextureCacheTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        TextureCacheTest::SetUp();
+        fs::create_directories(dir / "scenes" / "part");
+        std::ofstream(dir / "scenes" / "Ahead.json") << R"({"objects": [
+            {"name": "A", "components": [{"type": "Image", "m_sprite": "p0.png"}]},
+            {"name": "B", "children": [{"name": "C", "components": [{"type": "Image", "m_sprite": "p1.png"}]}]},
+            {"include": "part/More"}]})";
+        std::ofstream(dir / "scenes" / "part" / "More.json")
+            << R"({"objects": [{"name": "D", "components": [{"type": "Image", "m_sprite": "p2.png"}]}]})";
+    }
+    void TearDown() override {
+        SetHeadless(false);
+        TextureCacheTest::TearDown();
+    }
+};
+
+TEST_P(TextureCachePrefetchTest, PicturesTheSceneNamesAreDecodedBeforeTheirFirstDraw) {
+    const bool headless = GetParam();
+    SetHeadless(headless);
+    TextureCache::PrefetchScene("Ahead");
+    TextureCache::WaitForPrefetches();
+    // Gone from the disk: only a picture decoded ahead can still be had.
+    for (int i = 0; i < 4; ++i) fs::remove(dir / Name(i));
+    for (int i = 0; i < 4; ++i) {
+        const std::shared_ptr<Texture2D> t = TextureCache::Get(Name(i));
+        const bool ahead = !headless && i < 3;
+        ASSERT_EQ(t->Width(), ahead ? kSide : 0) << "picture " << i;
+        if (ahead) {
+            EXPECT_EQ(t->GetPixel(3, 5), PixelOf(i, 3, 5)) << "picture " << i;
+        }
+    }
+    EXPECT_LE(TextureCache::ResidentBytes(), TextureCache::Budget());
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowAndHeadless, TextureCachePrefetchTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Headless" : "Window"; });
+
+TEST_F(TextureCacheTest, PicturesDecodedAheadJoinTheBudget) {
+    TextureCache::SetBudget(kPictureBytes);
+    fs::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes" / "Many.json") << R"(["p0.png", "p1.png", "p2.png", "p3.png"])";
+    SetHeadless(false);
+    TextureCache::PrefetchScene("Many");
+    TextureCache::WaitForPrefetches();
+    Show(0);
+    EXPECT_TRUE(Resident(0));
+    EXPECT_LE(TextureCache::ResidentBytes(), TextureCache::Budget());
 }
 
 }  // namespace

@@ -110,3 +110,46 @@ TEST_F(FramePacerWaitTest, HeadlessRunsNeverWait) {
 }
 
 }  // namespace
+
+namespace {
+
+// Frames that must not be followed by a pause: one that ran past its deadline (a long
+// load), and one that asked for the next frame at once (a scene change). Either way the
+// frame after is timed from then, at the usual rate.
+struct AtOnceCase {
+    const char* name;
+    bool askAtOnce;
+    std::chrono::milliseconds work;  // the frame's own time before it waits
+};
+void PrintTo(const AtOnceCase& c, std::ostream* os) { *os << c.name; }
+
+class FramePacerAtOnceTest : public ::testing::TestWithParam<AtOnceCase> {
+protected:
+    void TearDown() override { Screen::SetVSyncCount(1); }
+};
+
+TEST_P(FramePacerAtOnceTest, TheNextFrameStartsAtOnceAndTheOneAfterWaitsAgain) {
+    Screen::SetVSyncCount(2);  // 33 ms at 60 Hz
+    FramePacer pacer;
+    pacer.SetRefreshRate(60);
+    pacer.Wait();  // starts the clock
+    if (GetParam().askAtOnce) FramePacer::NextFrameAtOnce();
+    std::this_thread::sleep_for(GetParam().work);
+    int waits = 0;
+    auto count = [&](std::chrono::milliseconds timeout) {
+        ++waits;
+        std::this_thread::sleep_for(timeout);
+        return false;
+    };
+    pacer.Wait(count);
+    EXPECT_EQ(waits, 0) << "the frame after should not wait";
+    pacer.Wait(count);
+    EXPECT_GT(waits, 0) << "the rate holds from then on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FramePacerAtOnceTest,
+                         ::testing::Values(AtOnceCase{"AskedForAtOnce", true, std::chrono::milliseconds(1)},
+                                           AtOnceCase{"RanPastItsDeadline", false, std::chrono::milliseconds(80)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

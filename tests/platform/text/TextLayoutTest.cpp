@@ -16,14 +16,8 @@ using namespace platform;
 namespace {
 
 // The whole Japanese font as Debian ships it: the game's copy is cut to the game's texts.
-class TextLayoutTest : public ::testing::Test {
+class TextLayoutTest : public text_fonts::MplusTest {
 protected:
-    void SetUp() override {
-        AssetRoot::Set(TUNDRA_BUILD_ASSETS);
-        text_fonts::Use("en", false, {text_fonts::kMplus});
-        ASSERT_TRUE(std::filesystem::exists(Font::FilePath(false))) << "run scripts/install-deps";
-    }
-    void TearDown() override { TextLocale::Set({}); }
     static TextStyle Style(int size = 28) { return {size, false, {}}; }
     static std::vector<float> VisibleX(const RowLayout& row) {
         std::vector<float> xs;
