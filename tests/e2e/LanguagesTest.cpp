@@ -1,7 +1,7 @@
 // The game in each of its 42 languages: it boots to the title, starts a new game and plays
 // the opening story through, and no text on the way needs a glyph that its fonts lack (the
 // text layout logs a "no font has" line for every such character). The screens passed on
-// the way (title, a story message, the first room, the options menu, the answer screen)
+// the way (title, a story message, a room with its message, the options menu, the answer screen)
 // are put side by side in a contact sheet per language for people to look at.
 #include <gtest/gtest.h>
 
@@ -48,6 +48,15 @@ json Steps(const std::string& dir) {
     }
     for (const json& step : json::array({
              {{"expect", {{"story", 0}, {"set", {"FLAG_ID_SCRIPT_001"}}}}},
+             // To the sign board, tapped without a brush: the room's message in its plate.
+             {{"tap", "/GameMainScene/Quiz/BG001/Spot0"}},
+             {{"until", "/GameMainScene/Quiz/BG003"}, {"active", true}, {"max", 120}},
+             {{"wait", 30}},
+             {{"tap", "/GameMainScene/Quiz/BG003/Spot1"}},
+             {{"until", "/GameMainScene/Quiz/BG004"}, {"active", true}, {"max", 120}},
+             {{"wait", 30}},
+             {{"tap", "/GameMainScene/Quiz/BG004/Spot0"}},
+             {{"wait", 20}},
              shot("room"),
              {{"tap", "/GameMainScene/Interface/MenuButton"}},
              {{"wait", 60}},
