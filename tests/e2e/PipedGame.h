@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -21,7 +23,8 @@ namespace e2e {
 // tap as a player does, and a failing step is caught where it happened.
 class PipedGame {
 public:
-    explicit PipedGame(const std::string& dataDir) {
+    // `english`: the player's device speaks English (--lang EN); else the system's language.
+    explicit PipedGame(const std::string& dataDir, bool english = true) {
         signal(SIGPIPE, SIG_IGN);  // a game that stopped must fail the test, not kill it
         m_errPath = e2e::NewTempDir() + "/stderr.txt";
         int in[2], out[2];
@@ -33,8 +36,9 @@ public:
             if (!freopen(m_errPath.c_str(), "w", stderr)) _exit(126);
             close(in[1]);
             close(out[0]);
-            std::vector<std::string> args = {TUNDRA_BINARY, "--headless", "--data-dir", dataDir,
-                                             "--lang",      "EN",         "--script",   "-"};
+            std::vector<std::string> args = {TUNDRA_BINARY, "--headless", "--data-dir", dataDir};
+            if (english) args.insert(args.end(), {"--lang", "EN"});
+            args.insert(args.end(), {"--script", "-"});
             std::vector<char*> argv;
             for (auto& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
@@ -58,9 +62,15 @@ public:
     PipedGame& operator=(const PipedGame&) = delete;
 
     bool Started() const { return m_pid > 0 && m_in >= 0; }
-    bool Step(const nlohmann::json& step) {
-        const std::string line = step.dump() + "\n";
-        return write(m_in, line.data(), line.size()) == ssize_t(line.size());
+    bool Step(const nlohmann::json& step) { return Send(step.dump()); }
+    // One line as it stands, whether or not it is a well-formed step.
+    bool Send(const std::string& line) {
+        const std::string text = line + "\n";
+        return write(m_in, text.data(), text.size()) == ssize_t(text.size());
+    }
+    void CloseInput() {
+        if (m_in >= 0) close(m_in);
+        m_in = -1;
     }
     // The dump of `path`; null when the game printed nothing (it stopped on a failing step).
     nlohmann::json Dump(const std::string& path) {
@@ -69,12 +79,27 @@ public:
         return dump.is_discarded() ? nlohmann::json(nullptr) : dump;
     }
     int Finish() {
-        close(m_in);
-        m_in = -1;
+        CloseInput();
         int status = 0;
         waitpid(m_pid, &status, 0);
         m_exited = true;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    bool IsRunning() {
+        int status = 0;
+        return !m_exited && waitpid(m_pid, &status, WNOHANG) == 0;
+    }
+    // The exit code, or -1 when the game did not end within a minute (its input stays open).
+    int Wait() {
+        for (int i = 0; i < 6000; ++i) {
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_exited = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return -1;
     }
     // The game's last words: the failing step's message ends its error output.
     std::string Errors() const {
@@ -83,8 +108,8 @@ public:
         return all.size() > 3000 ? "..." + all.substr(all.size() - 3000) : all;
     }
 
-private:
-    // Empty when no line comes within a minute: a hung run fails instead of hanging.
+    // The next line the game prints; empty when none comes within a minute: a hung run
+    // fails instead of hanging.
     std::string ReadLine() {
         for (;;) {
             if (auto nl = m_buffer.find('\n'); nl != std::string::npos) {
@@ -101,6 +126,7 @@ private:
         }
     }
 
+private:
     pid_t m_pid = -1;
     int m_in = -1, m_out = -1;
     bool m_exited = false;
